@@ -1,0 +1,34 @@
+# The two commands a player or engineer needs: `make run` and `make test`.
+# Both install what the machine lacks first (scripts/bootstrap is quick when all is there).
+
+JOBS ?= $(shell nproc)
+ARGS ?=
+CMAKE_FLAGS = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+.PHONY: all bootstrap build run test bench clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOUCHLINE_TESTS=OFF > /dev/null
+	@cmake --build build -j $(JOBS)
+
+run: build
+	./build/touchline $(ARGS)
+
+# The test build runs with AddressSanitizer and UndefinedBehaviorSanitizer.
+test: bootstrap
+	@cmake -S . -B build-test $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DTOUCHLINE_SANITIZE=ON > /dev/null
+	@cmake --build build-test -j $(JOBS)
+	cd build-test && ctest -j $(JOBS) --output-on-failure --timeout 600
+
+bench: bootstrap
+	@cmake -S . -B build-bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DTOUCHLINE_TESTS=OFF -DTOUCHLINE_BENCH=ON > /dev/null
+	@cmake --build build-bench -j $(JOBS)
+	./build-bench/touchline_bench
+
+clean:
+	rm -rf build build-test build-bench

@@ -1,0 +1,15 @@
+#pragma once
+// The touchline command: parses the command line, opens a window or runs headless,
+// feeds scripts, and runs the frame loop until the application quits.
+#include <functional>
+
+#include "platform/app/runtime.h"
+
+namespace tl {
+
+// The game registers its scenes (and resources) on a fresh runtime.
+using GameSetup = std::function<void(Runtime&)>;
+
+int run_app(int argc, char** argv, const GameSetup& setup);
+
+}  // namespace tl

@@ -1,0 +1,56 @@
+#include "platform/app/runtime.h"
+
+#include <cmath>
+
+namespace tl {
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+    engine_.random().set_seed(options_.seed);
+    // Services, in the order their hooks run within each phase of a frame.
+    input_ = &add<Input>(screen_size());
+}
+
+Runtime::~Runtime() {
+    for (auto& s : services_) engine_.remove_system(s.get());
+}
+
+void Runtime::queue_pause(bool paused) { app_events_.push_back(paused ? AppEvent::Pause : AppEvent::Resume); }
+void Runtime::queue_focus(bool focused) { app_events_.push_back(focused ? AppEvent::Focus : AppEvent::Blur); }
+void Runtime::queue_quit() { app_events_.push_back(AppEvent::Quit); }
+
+void Runtime::step_frame(float unscaled_dt) {
+    engine_.begin_frame(unscaled_dt);
+    for (auto& s : services_) s->frame_begin();
+
+    std::vector<AppEvent> events;
+    events.swap(app_events_);
+    for (AppEvent e : events) {
+        switch (e) {
+            case AppEvent::Pause: engine_.send_app_pause(true); break;
+            case AppEvent::Resume: engine_.send_app_pause(false); break;
+            case AppEvent::Blur: engine_.send_app_focus(false); break;
+            case AppEvent::Focus: engine_.send_app_focus(true); break;
+            case AppEvent::Quit:
+                if (!quit_sent_) engine_.send_app_quit();
+                quit_sent_ = true;
+                break;
+        }
+    }
+
+    engine_.run_starts();
+    for (auto& s : services_) s->fixed_update();
+    for (auto& s : services_) s->pre_update();
+    engine_.run_updates();
+    for (auto& s : services_) s->post_update();
+    for (auto& s : services_) s->animate();
+    engine_.run_late_updates();
+    for (auto& s : services_) s->frame_end();
+    engine_.end_frame();
+}
+
+void Runtime::step_seconds(float seconds, float frame) {
+    const int frames = static_cast<int>(std::ceil(seconds / frame - 1e-4f));
+    for (int i = 0; i < frames; ++i) step_frame(frame);
+}
+
+}  // namespace tl

@@ -1,0 +1,70 @@
+#pragma once
+// The runtime: one engine and its services, and the frame that ties them together.
+// Windowed and headless runs, and every test that drives the game, step frames here.
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/app/input.h"
+#include "platform/core/engine.h"
+#include "platform/core/service.h"
+
+namespace tl {
+
+struct RuntimeOptions {
+    bool headless = true;
+    uint64_t seed = 1;
+    int width = 1080;  // the logical screen, in pixels
+    int height = 1920;
+    std::filesystem::path data_dir;   // where the game's files live
+    std::filesystem::path asset_dir;  // generated pictures, sounds and data assets
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Engine& engine() { return engine_; }
+    Input& input() { return *input_; }
+    const RuntimeOptions& options() const { return options_; }
+    Vec2 screen_size() const { return {static_cast<float>(options_.width), static_cast<float>(options_.height)}; }
+
+    template <class T>
+    T& get() {
+        return service<T>();
+    }
+
+    // Application events for the next frame, as a phone would send them.
+    void queue_pause(bool paused);
+    void queue_focus(bool focused);
+    void queue_quit();
+    bool quit_requested() const { return quit_sent_; }
+
+    // One frame of unscaled_dt real seconds (headless runs use exactly 1/60).
+    void step_frame(float unscaled_dt = Time::kFixedStep);
+    // Frames until at least `seconds` of unscaled time have passed (whole frames).
+    void step_seconds(float seconds, float frame = Time::kFixedStep);
+
+private:
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        engine_.add_system(&ref);
+        services_.push_back(std::move(s));
+        return ref;
+    }
+
+    RuntimeOptions options_;
+    Engine engine_;
+    std::vector<std::unique_ptr<Service>> services_;
+    Input* input_ = nullptr;
+    enum class AppEvent { Pause, Resume, Blur, Focus, Quit };
+    std::vector<AppEvent> app_events_;
+    bool quit_sent_ = false;
+};
+
+}  // namespace tl

@@ -1,0 +1,86 @@
+#pragma once
+// Components: the behaviour attached to scene objects.
+//
+// Lifecycle, as the engine runs it (see engine.h for the order inside a frame):
+//   on_create   once, when the object is built, cloned or the component added, even if the
+//               object is inactive; for a scene, after every object of it has been built
+//   on_enable   whenever the component becomes enabled on an object active in the hierarchy
+//   on_start    once, before the first update, the first time it is active and enabled;
+//               always after the on_create of every object of its scene
+//   update      every frame while active and enabled
+//   late_update every frame, after every update and every value animation and clip
+//   on_disable  whenever it stops being enabled and active (also before destruction)
+//   on_destroy  once, when the object is really destroyed at the end of the frame
+//   on_app_pause / on_app_focus / on_app_quit: application events, sent to components
+//               of active objects
+#include <memory>
+#include <string>
+
+#include "platform/core/handle.h"
+
+namespace tl {
+
+class Engine;
+class Object;
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    Object& object() const {
+        assert(object_);
+        return *object_;
+    }
+    SlotId id() const { return id_; }
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool enabled);
+    // Enabled, on an object that is active in the hierarchy, and not destroyed.
+    bool active_and_enabled() const;
+    bool started() const { return started_; }
+
+    // The class name shown in dumps ("Image", "Card").
+    std::string type_name() const;
+
+    virtual std::unique_ptr<Component> clone() const = 0;
+
+protected:
+    Component() = default;
+    // A copy is a fresh component: it belongs to no object until the engine attaches it.
+    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
+public:
+    virtual void on_create() {}
+    virtual void on_enable() {}
+    virtual void on_start() {}
+    virtual void update() {}
+    virtual void late_update() {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+    virtual void on_app_pause(bool /*paused*/) {}
+    virtual void on_app_focus(bool /*focused*/) {}
+    virtual void on_app_quit() {}
+
+private:
+    friend class Engine;
+    friend class Object;
+    Object* object_ = nullptr;
+    SlotId id_;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool enable_sent_ = false;  // on_enable has run without a matching on_disable
+    bool destroyed_ = false;
+};
+
+// Base for concrete components: gives them cloning by copy.
+template <class Derived, class Base = Component>
+class ComponentT : public Base {
+public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace tl

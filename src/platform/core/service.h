@@ -1,0 +1,32 @@
+#pragma once
+// A service is an engine-wide subsystem (value animations, input, UI routing, clips,
+// physics, sound). The runtime calls its hooks at fixed points of every frame; see
+// engine.h for the whole order. Game code reaches a service with tl::service<T>().
+#include "platform/core/engine.h"
+
+namespace tl {
+
+class Service : public System {
+public:
+    // Step 1: the frame's time is known; input latches this frame's state.
+    virtual void frame_begin() {}
+    // Step 4: fixed-rate simulation (physics).
+    virtual void fixed_update() {}
+    // Step 5: before the components' update (UI pointer routing).
+    virtual void pre_update() {}
+    // Step 7: after every update (value animations).
+    virtual void post_update() {}
+    // Step 8: animation controllers and their marked frames.
+    virtual void animate() {}
+    // After late_update, before the end of the frame.
+    virtual void frame_end() {}
+};
+
+template <class T>
+T& service() {
+    T* s = engine().find_system<T>();
+    assert(s && "service not installed");
+    return *s;
+}
+
+}  // namespace tl
