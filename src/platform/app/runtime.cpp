@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "platform/io/resources.h"
+
 namespace tl {
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     engine_.random().set_seed(options_.seed);
     // Services, in the order their hooks run within each phase of a frame.
     input_ = &add<Input>(screen_size());
+    add<Resources>(options_.asset_dir.empty() ? std::filesystem::path(TOUCHLINE_DEFAULT_ASSET_DIR) : options_.asset_dir);
 }
 
 Runtime::~Runtime() {

@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/handle.h"
 
 namespace tl {
@@ -61,6 +63,8 @@ public:
     virtual void on_app_pause(bool /*paused*/) {}
     virtual void on_app_focus(bool /*focused*/) {}
     virtual void on_app_quit() {}
+    // Extra members for this component's object in dump-tree ("text", "interactable", ...).
+    virtual void dump_fields(nlohmann::json& /*out*/) const {}
 
 private:
     friend class Engine;
