@@ -2,8 +2,11 @@
 // The runtime: one engine and its services, and the frame that ties them together.
 // Windowed and headless runs, and every test that drives the game, step frames here.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/app/input.h"
 #include "platform/core/engine.h"
@@ -42,6 +45,11 @@ public:
     void queue_focus(bool focused);
     void queue_quit();
     bool quit_requested() const { return quit_sent_; }
+
+    // Drawing the current frame to a PNG; installed by the renderer. False when it fails.
+    std::function<bool(const std::filesystem::path&)> screenshot;
+    // The game's part of a dump-state file (game state, records, preferences).
+    std::function<void(nlohmann::json&)> dump_game_state;
 
     // One frame of unscaled_dt real seconds (headless runs use exactly 1/60).
     void step_frame(float unscaled_dt = Time::kFixedStep);

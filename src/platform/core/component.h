@@ -63,6 +63,12 @@ public:
     virtual void on_app_pause(bool /*paused*/) {}
     virtual void on_app_focus(bool /*focused*/) {}
     virtual void on_app_quit() {}
+    // A marked frame of a clip on this object names an operation ("TransitionAnimEvent").
+    virtual void on_animation_event(const std::string& /*name*/) {}
+    // Physics: a body entered or left a trigger volume on this object (or this object's
+    // body entered another object's volume).
+    virtual void on_trigger_enter(Object& /*other*/) {}
+    virtual void on_trigger_exit(Object& /*other*/) {}
     // Extra members for this component's object in dump-tree ("text", "interactable", ...).
     virtual void dump_fields(nlohmann::json& /*out*/) const {}
 

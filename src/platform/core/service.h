@@ -2,6 +2,8 @@
 // A service is an engine-wide subsystem (value animations, input, UI routing, clips,
 // physics, sound). The runtime calls its hooks at fixed points of every frame; see
 // engine.h for the whole order. Game code reaches a service with tl::service<T>().
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/engine.h"
 
 namespace tl {
@@ -20,6 +22,8 @@ public:
     virtual void animate() {}
     // After late_update, before the end of the frame.
     virtual void frame_end() {}
+    // Adds this service's part of a dump-state file (the clips played, say).
+    virtual void dump_state(nlohmann::json& /*out*/) const {}
 };
 
 template <class T>
