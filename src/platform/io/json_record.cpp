@@ -15,7 +15,8 @@ std::string quote(const nlohmann::json& value) {
 }
 
 std::string not_a(const char* wanted, const nlohmann::json& value) {
-    return std::string("should be ") + wanted + ", not " + value.type_name() + " " + quote(value);
+    const std::string what = value.is_null() ? "null" : std::string(value.type_name()) + " " + quote(value);
+    return std::string("should be ") + wanted + ", not " + what;
 }
 
 }  // namespace
