@@ -105,9 +105,10 @@ void write_file_atomic(const fs::path& path, std::string_view text,
         throw;
     }
 
-    // Without this the rename itself may not survive a power cut.
+    // Without this the rename itself may not survive a power cut. The new file is in place
+    // already, so a folder that cannot be flushed (some file systems refuse) is no error.
     Fd folder{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (folder.fd < 0 || ::fsync(folder.fd) != 0) fail(dir, "cannot flush the folder to disk", errno);
+    if (folder.fd >= 0) ::fsync(folder.fd);
 }
 
 fs::path keep_aside(const fs::path& path, std::string_view reason) {
