@@ -48,4 +48,15 @@ expect 3 1 'tap-on Clock\n'
 expect 2 2 'dump-state early.json\nwait soon\n'
 [ ! -e early.json ] || fail "a script with a bad line ran its first line"
 
+# A broken preferences file is kept aside and logged; the log tells of the last run only.
+mkdir -p kept/data
+printf '{"demoTaps": ' > kept/data/prefs.json
+printf 'frames 1\n' > kept/one.txt
+"$bin" --headless --script kept/one.txt --data-dir kept/data 2>/dev/null || fail "a broken prefs.json stopped the game"
+[ -f kept/data/prefs.json.bad ] || fail "prefs.json was not kept aside"
+grep -q '^prefs.json could not be read (.*); kept aside as prefs.json.bad$' kept/data/touchline.log ||
+    fail "no log line about prefs.json: $(cat kept/data/touchline.log)"
+"$bin" --headless --script kept/one.txt --data-dir kept/data 2>/dev/null || fail "the second run failed"
+! grep -q 'kept aside' kept/data/touchline.log || fail "the log still holds the run before"
+
 echo "ok"

@@ -2,7 +2,6 @@
 // the input and application events of the frames they say.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,7 +22,7 @@ struct Watcher : ComponentT<Watcher> {
     std::vector<std::string>* seen = nullptr;
     Vec2 last{-1, -1};
     void note(const std::string& what) {
-        seen->push_back(std::to_string(engine().time().frame_count) + " " + what);
+        seen->push_back(std::to_string(object().engine().time().frame_count) + " " + what);
     }
     static std::string at(Vec2 p) {
         std::ostringstream s;
@@ -42,7 +41,6 @@ struct Watcher : ComponentT<Watcher> {
     void on_app_pause(bool paused) override { note(paused ? "pause" : "resume"); }
     void on_app_focus(bool focused) override { note(focused ? "focus" : "blur"); }
     void on_app_quit() override { note("quit"); }
-    Engine& engine() const { return object().engine(); }
 };
 
 class ScriptTest : public ::testing::Test {
