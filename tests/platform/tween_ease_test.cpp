@@ -36,7 +36,8 @@ TEST_F(TweenTest, EveryEaseShapesTheAnimationAndEndsExactly) {
     ASSERT_EQ(std::size(kEaseCases), static_cast<size_t>(kEaseCount)) << "a case for every ease";
     for (const EaseCase& c : kEaseCases) {
         SCOPED_TRACE(std::string(ease_info(c.ease).name));
-        EXPECT_EQ(ease_info(c.ease).fn(0.0f), 0.0f);
+        EXPECT_EQ(evaluate(c.ease, 0.0f), 0.0f);
+        EXPECT_EQ(evaluate(c.ease, 1.0f), 1.0f);
         EXPECT_NEAR(ease_info(c.ease).fn(1.0f), 1.0f, 1e-6f);
 
         float value = -1;

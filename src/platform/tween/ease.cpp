@@ -12,11 +12,21 @@ namespace {
 constexpr float kHalfPi = std::numbers::pi_v<float> * 0.5f;
 constexpr float kPi = std::numbers::pi_v<float>;
 
+// The sine eases run for every animation of a big set every frame, so they share one
+// short polynomial instead of the library's sinf and cosf, which pay for range reduction
+// the eases never need: sin(x) for |x| <= pi/2 as an odd degree-9 polynomial whose float
+// coefficients were fitted for the least largest error (3e-9; in float arithmetic the
+// error is the rounding, 1.5e-7).
+float sine(float x) {
+    const float x2 = x * x;
+    return x * (1.0f + x2 * (-0.16666648f + x2 * (0.0083328998f + x2 * (-1.9800899e-4f + x2 * 2.5904894e-6f))));
+}
+
 float linear(float t) { return t; }
 
-float in_sine(float t) { return 1.0f - std::cos(t * kHalfPi); }
-float out_sine(float t) { return std::sin(t * kHalfPi); }
-float in_out_sine(float t) { return 0.5f * (1.0f - std::cos(t * kPi)); }
+float in_sine(float t) { return 1.0f - sine((1.0f - t) * kHalfPi); }  // 1 - cos(t pi/2)
+float out_sine(float t) { return sine(t * kHalfPi); }
+float in_out_sine(float t) { return 0.5f + 0.5f * sine((t - 0.5f) * kPi); }  // (1 - cos(t pi)) / 2
 
 float in_quad(float t) { return t * t; }
 float out_quad(float t) { return t * (2.0f - t); }
@@ -54,7 +64,9 @@ float in_out_circ(float t) {
     return 0.5f * (1.0f + root(1.0f - u * u));
 }
 
-constexpr std::array<EaseInfo, kEaseCount> kTable{{
+}  // namespace
+
+const std::array<EaseInfo, kEaseCount> kEases{{
     {"Linear", linear},
     {"InSine", in_sine},
     {"OutSine", out_sine},
@@ -69,9 +81,5 @@ constexpr std::array<EaseInfo, kEaseCount> kTable{{
     {"OutCirc", out_circ},
     {"InOutCirc", in_out_circ},
 }};
-
-}  // namespace
-
-const EaseInfo& ease_info(Ease ease) { return kTable[static_cast<size_t>(ease)]; }
 
 }  // namespace tl

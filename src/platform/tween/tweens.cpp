@@ -222,6 +222,8 @@ TweenCold* Tweens::cold(Tween t) { return hot(t) ? &cold_at(t.index_) : nullptr;
 void Tweens::grow() {
     const uint32_t first = static_cast<uint32_t>(pool_size());
     chunks_.push_back(std::make_unique<Chunk>());
+    // Room for every record, so that handing records back never allocates.
+    free_.reserve(pool_size());
     for (uint32_t i = kChunk; i-- > 0;) free_.push_back(first + i);  // lowest index on top
 }
 
@@ -233,6 +235,7 @@ Tweens::Started Tweens::start(TweenKind kind, float duration) {
     TweenCold& c = cold_at(i);
     h.elapsed = 0;
     h.duration = std::max(0.0f, duration);
+    h.inv_duration = h.duration > 0 ? 1.0f / h.duration : 0.0f;
     h.loops = 1;
     h.completed = 0;
     h.generation = next_generation();
@@ -392,7 +395,28 @@ void Tweens::apply(uint32_t i, float progress, bool backward) {
     }
 }
 
-void Tweens::advance(uint32_t i, double dt) {
+// Most steps land inside the current loop: no start, no loop end, no completion.
+inline void Tweens::advance(uint32_t i, double dt) {
+    TweenHot& h = hot_at(i);
+    const double elapsed = h.elapsed + dt;
+    if (h.state != TweenState::Running || elapsed + kTimeEpsilon >= h.duration) {
+        advance_edge(i, dt);
+        return;
+    }
+    h.elapsed = elapsed;
+    const float progress = static_cast<float>(elapsed) * h.inv_duration;
+    const bool backward = (h.flags & flag::kYoyo) && (h.completed % 2 == 1);
+    if (h.kind == TweenKind::Float && !(h.flags & flag::kCurve)) {
+        const float v = lerp(h.from[0], h.to[0], evaluate(h.ease, backward ? 1.0f - progress : progress));
+        if (h.setter) h.setter(&v);
+    } else {
+        apply(i, progress, backward);
+    }
+    if (h.flags & flag::kUpdate) cold_at(i).on_update();
+}
+
+// A step that starts the animation, ends a loop or finishes it.
+void Tweens::advance_edge(uint32_t i, double dt) {
     TweenHot& h = hot_at(i);
     const uint32_t gen = h.generation;
     h.elapsed += dt;
@@ -426,7 +450,7 @@ void Tweens::advance(uint32_t i, double dt) {
     float progress = 1.0f;
     int loop = h.completed - 1;  // the loop whose end was reached
     if (!finished && h.duration > 0) {
-        progress = static_cast<float>(h.elapsed / h.duration);
+        progress = static_cast<float>(h.elapsed) * h.inv_duration;
         loop = h.completed;
     }
     apply(i, progress, (h.flags & flag::kYoyo) && (loop % 2 == 1));

@@ -118,6 +118,7 @@ struct TweenHot {
     float from[4]{};
     float to[4]{};
     float extra[4]{};
+    float inv_duration = 0;  // 1 / duration, 0 for zero-length animations
     SmallFunction<void(const void*), kSetterBytes> setter;  // takes a pointer to the kind's value type
 };
 
@@ -190,6 +191,7 @@ private:
     detail::TweenCold& cold_at(uint32_t i) { return chunks_[i / kChunk]->cold[i % kChunk]; }
     void grow();
     void advance(uint32_t i, double dt);
+    void advance_edge(uint32_t i, double dt);
     void begin(uint32_t i);
     void apply(uint32_t i, float progress, bool backward);
     void finish_now(uint32_t i);
