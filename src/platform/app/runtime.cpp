@@ -4,6 +4,7 @@
 
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
+#include "platform/tween/tweens.h"
 
 namespace tl {
 
@@ -12,6 +13,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     // Services, in the order their hooks run within each phase of a frame.
     input_ = &add<Input>(screen_size());
     add<Resources>(options_.asset_dir.empty() ? std::filesystem::path(TOUCHLINE_DEFAULT_ASSET_DIR) : options_.asset_dir);
+    add<Tweens>();
     add<Prefs>(options_.data_dir);
 }
 
