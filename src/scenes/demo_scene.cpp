@@ -1,6 +1,5 @@
 #include "scenes/demo_scene.h"
 
-#include <cmath>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/core/rect_transform.h"
 #include "platform/io/prefs.h"
+#include "platform/tween/tween.h"
 
 namespace {
 
@@ -17,23 +17,27 @@ constexpr const char* kTapsKey = "demoTaps";
 
 }  // namespace
 
-void DemoBall::update() {
+void DemoBall::on_start() {
     auto& rect = *object().rect();
-    const double t = object().engine().time().time;
-    rect.set_anchored_position({kCentreX + kSwing * static_cast<float>(std::sin(t * 2.0)), kCentreY});
+    rect.set_anchored_position({kCentreX - kSwing, kCentreY});
+    tl::anchor_to(rect, {kCentreX + kSwing, kCentreY}, 1.0f).ease(tl::Ease::InOutSine).loops(-1, tl::Loop::Yoyo);
+}
 
+void DemoBall::update() {
     const tl::Input& input = tl::service<tl::Input>();
-    if (input.pointer_down() && rect.world_rect().contains(input.pointer_position())) {
+    if (input.pointer_down() && object().rect()->world_rect().contains(input.pointer_position())) {
         auto& prefs = tl::service<tl::Prefs>();
         prefs.set(kTapsKey, prefs.get(kTapsKey) + 1);
         tl::log("ball tapped");
     }
 }
 
-void DemoClock::update() {
-    // Whole seconds of game time, with a little slack for the float steps that make them.
-    const int due = static_cast<int>(object().engine().time().time + 1e-4);
-    while (ticks_ < due) tl::log("tick " + std::to_string(++ticks_));
+void DemoClock::on_start() {
+    tl::animate(0.0f, 1.0f, 1.0f, [](float) {})
+        .ease(tl::Ease::Linear)
+        .loops(-1)
+        .on_step_complete([this] { tl::log("tick " + std::to_string(++ticks_)); })
+        .bind(object());
 }
 
 void DemoClock::dump_fields(nlohmann::json& out) const { out["ticks"] = ticks_; }

@@ -9,12 +9,13 @@
 
 class DemoBall : public tl::ComponentT<DemoBall> {
 public:
+    void on_start() override;
     void update() override;
 };
 
 class DemoClock : public tl::ComponentT<DemoClock> {
 public:
-    void update() override;
+    void on_start() override;
     void dump_fields(nlohmann::json& out) const override;
 
 private:
