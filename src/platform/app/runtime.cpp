@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "platform/io/resources.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/pointer_router.h"
+#include "platform/ui/ui_system.h"
 
 namespace tl {
 
@@ -11,6 +14,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     // Services, in the order their hooks run within each phase of a frame.
     input_ = &add<Input>(screen_size());
     add<Resources>(options_.asset_dir.empty() ? std::filesystem::path(TOUCHLINE_DEFAULT_ASSET_DIR) : options_.asset_dir);
+    add<Ui>(engine_);
+    add<PointerRouter>(engine_);
+    add<Renderer>(*this);
 }
 
 Runtime::~Runtime() {
