@@ -4,6 +4,7 @@
 
 #include "platform/io/resources.h"
 #include "platform/render/renderer.h"
+#include "platform/tween/tweens.h"
 #include "platform/ui/pointer_router.h"
 #include "platform/ui/ui_system.h"
 
@@ -14,6 +15,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     // Services, in the order their hooks run within each phase of a frame.
     input_ = &add<Input>(screen_size());
     add<Resources>(options_.asset_dir.empty() ? std::filesystem::path(TOUCHLINE_DEFAULT_ASSET_DIR) : options_.asset_dir);
+    add<Tweens>();
     add<Ui>(engine_);
     add<PointerRouter>(engine_);
     add<Renderer>(*this);
