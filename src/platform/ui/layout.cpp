@@ -41,7 +41,7 @@ struct LayoutBuilder {
             s.min = 0;
             s.preferred = axis == 0 ? size.x : size.y;
         } else {
-            s.min = s.preferred = o.rect()->size()[axis];
+            s.preferred = o.rect()->size()[axis];
         }
         if (const LayoutElement* e = enabled_component<LayoutElement>(o)) {
             const float min = axis == 0 ? e->min_width : e->min_height;
