@@ -96,7 +96,8 @@ void ScrollRect::on_begin_drag(PointerEvent& e) {
     if (!content) return;
     dragging_ = true;
     velocity_ = {0, 0};
-    drag_start_pointer_ = to_view(e.position);
+    // From the press, so the content keeps up with the finger through the drag threshold.
+    drag_start_pointer_ = to_view(e.press_position);
     drag_start_content_ = content->anchored_position();
 }
 
