@@ -4,7 +4,10 @@
 
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
+#include "platform/render/renderer.h"
 #include "platform/tween/tweens.h"
+#include "platform/ui/pointer_router.h"
+#include "platform/ui/ui_system.h"
 
 namespace tl {
 
@@ -15,6 +18,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     add<Resources>(options_.asset_dir.empty() ? std::filesystem::path(TOUCHLINE_DEFAULT_ASSET_DIR) : options_.asset_dir);
     add<Tweens>();
     add<Prefs>(options_.data_dir);
+    add<Ui>(engine_);
+    add<PointerRouter>(engine_);
+    add<Renderer>(*this);
 }
 
 Runtime::~Runtime() {
