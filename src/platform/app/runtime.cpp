@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/anim/animation_system.h"
 #include "platform/io/resources.h"
 
 namespace tl {
@@ -11,6 +12,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     // Services, in the order their hooks run within each phase of a frame.
     input_ = &add<Input>(screen_size());
     add<Resources>(options_.asset_dir.empty() ? std::filesystem::path(TOUCHLINE_DEFAULT_ASSET_DIR) : options_.asset_dir);
+    add<AnimationSystem>();
 }
 
 Runtime::~Runtime() {
