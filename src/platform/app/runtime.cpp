@@ -4,6 +4,7 @@
 
 #include "platform/anim/animation_system.h"
 #include "platform/io/resources.h"
+#include "platform/physics/physics.h"
 
 namespace tl {
 
@@ -13,6 +14,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     input_ = &add<Input>(screen_size());
     add<Resources>(options_.asset_dir.empty() ? std::filesystem::path(TOUCHLINE_DEFAULT_ASSET_DIR) : options_.asset_dir);
     add<AnimationSystem>();
+    add<Physics>();
 }
 
 Runtime::~Runtime() {
