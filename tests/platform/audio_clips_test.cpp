@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -63,6 +64,8 @@ protected:
 }  // namespace
 
 TEST_P(AudioTest, ClipsLoadByPathPlayOnceEachAndAreRecorded) {
+    // The mixer case needs no sound card: SDL's dummy driver consumes the samples.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     RuntimeOptions options;
     options.headless = GetParam();
     options.asset_dir = dir;
