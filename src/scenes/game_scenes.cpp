@@ -2,4 +2,4 @@
 
 #include "scenes/demo_scene.h"
 
-void register_game(tl::Runtime& runtime) { runtime.engine().register_scene(0, "Demo", build_demo_scene); }
+void register_game(tl::Runtime& runtime) { runtime.engine().register_scene(7, "Demo", build_demo_scene); }
