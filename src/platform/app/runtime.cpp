@@ -6,6 +6,7 @@
 #include "platform/audio/audio.h"
 #include "platform/io/resources.h"
 #include "platform/physics/physics.h"
+#include "platform/render/scene3d.h"
 
 namespace tl {
 
@@ -14,9 +15,10 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     // Services, in the order their hooks run within each phase of a frame.
     input_ = &add<Input>(screen_size());
     Resources& resources = add<Resources>(options_.asset_dir.empty() ? std::filesystem::path(TOUCHLINE_DEFAULT_ASSET_DIR) : options_.asset_dir);
-    add<AnimationSystem>();
+    AnimationSystem& animation = add<AnimationSystem>();
     add<Physics>();
     add<Audio>(resources, options_.headless);
+    add<Scene3D>(animation);
 }
 
 Runtime::~Runtime() {
