@@ -119,7 +119,7 @@ std::shared_ptr<const AnimationClip> pose_clip(const char* name, bool loop, cons
     for (const Key& k : keys)
         for (const auto& [b, e] : k.pose) used[b] = true;
     for (const auto& [b, unused] : used) {
-        std::vector<Keyframe> frames;
+        std::vector<ClipKey> frames;
         for (const Key& k : keys) {
             auto it = k.pose.find(b);
             frames.push_back({k.time, Vec4(it == k.pose.end() ? Vec3(0) : it->second, 0), Interp::Smooth});
@@ -127,7 +127,7 @@ std::shared_ptr<const AnimationClip> pose_clip(const char* name, bool loop, cons
         clip.track(bone_path(b), "localEuler", ValueKind::Rotation, std::move(frames));
     }
     if (moves_hips) {
-        std::vector<Keyframe> frames;
+        std::vector<ClipKey> frames;
         for (const Key& k : keys) {
             const float y = kHipsHeight + k.hips + (k.grounded ? ground_offset(k.pose) : 0.0f);
             frames.push_back({k.time, Vec4(0, y, 0, 0), Interp::Smooth});

@@ -4,9 +4,14 @@
 
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio.h"
+#include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/physics/physics.h"
+#include "platform/render/renderer.h"
 #include "platform/render/scene3d.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/pointer_router.h"
+#include "platform/ui/ui_system.h"
 
 namespace tl {
 
@@ -15,10 +20,15 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     // Services, in the order their hooks run within each phase of a frame.
     input_ = &add<Input>(screen_size());
     Resources& resources = add<Resources>(options_.asset_dir.empty() ? std::filesystem::path(TOUCHLINE_DEFAULT_ASSET_DIR) : options_.asset_dir);
+    add<Tweens>();
+    add<Prefs>(options_.data_dir);
     AnimationSystem& animation = add<AnimationSystem>();
     add<Physics>();
     add<Audio>(resources, options_.headless);
     add<Scene3D>(animation);
+    add<Ui>(engine_);
+    add<PointerRouter>(engine_);
+    add<Renderer>(*this);
 }
 
 Runtime::~Runtime() {

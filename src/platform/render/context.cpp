@@ -1,0 +1,110 @@
+#include "platform/render/context.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/render/gl.h"
+
+namespace tl {
+
+namespace gl::detail {
+void context_destroyed(unsigned serial);
+}
+
+namespace {
+unsigned g_next_serial = 1;
+
+// SDL unloads the GL driver with the last GL window; the engine keeps one load of its
+// own for the whole run, so that a later context finds the driver (and the driver's
+// one-time allocations stay owned by a loaded library).
+void keep_driver_loaded() {
+    static bool loaded = false;
+    if (!loaded) loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+}
+
+void request_core_profile() {
+    keep_driver_loaded();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+bool has_core_33() {
+    return epoxy_is_desktop_gl() && epoxy_gl_version() >= 33;
+}
+}  // namespace
+
+GlContext::~GlContext() {
+    gl::detail::context_destroyed(serial_);
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (owns_window_ && window_) SDL_DestroyWindow(window_);
+
+}
+
+std::unique_ptr<GlContext> GlContext::for_window(SDL_Window* window, std::string& error) {
+    request_core_profile();
+    std::unique_ptr<GlContext> ctx(new GlContext());
+    ctx->window_ = window;
+    ctx->context_ = SDL_GL_CreateContext(window);
+    if (!ctx->context_) {
+        error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    ctx->serial_ = g_next_serial++;
+    ctx->make_current();
+    if (!has_core_33()) {
+        error = "the OpenGL driver offers less than version 3.3";
+        return nullptr;
+    }
+    // Adaptive vsync first, plain vsync if the driver has no adaptive mode.
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    return ctx;
+}
+
+std::unique_ptr<GlContext> GlContext::offscreen(std::string& error) {
+    std::unique_ptr<GlContext> ctx(new GlContext());
+    // SDL video stays up once started: it holds the loaded driver.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        // Headless drawing never needs a display.
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot start SDL video for offscreen drawing: ") + SDL_GetError();
+            return nullptr;
+        }
+    }
+    request_core_profile();
+    ctx->window_ = SDL_CreateWindow("touchline", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!ctx->window_) {
+        error = std::string("cannot open an offscreen drawing surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    ctx->owns_window_ = true;
+    ctx->context_ = SDL_GL_CreateContext(ctx->window_);
+    if (!ctx->context_) {
+        error = std::string("cannot create an offscreen OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    ctx->serial_ = g_next_serial++;
+    ctx->make_current();
+    if (!has_core_33()) {
+        error = "the OpenGL driver offers less than version 3.3";
+        return nullptr;
+    }
+    return ctx;
+}
+
+void GlContext::make_current() {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    gl::set_current_context_serial(serial_);
+}
+
+void GlContext::swap() { SDL_GL_SwapWindow(window_); }
+
+void GlContext::drawable_size(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+}  // namespace tl

@@ -1,0 +1,42 @@
+#pragma once
+// An OpenGL 3.3 core context: on a window the player sees, or offscreen for headless runs
+// (a hidden window of SDL's "offscreen" driver, EGL on the software renderer, so no
+// display is needed). The drawing itself always goes into framebuffer objects.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace tl {
+
+class GlContext {
+public:
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    // A context on the player's window (made with SDL_WINDOW_OPENGL; the caller keeps the
+    // window). Vsync is asked for. Null, with `error`, when the driver refuses.
+    static std::unique_ptr<GlContext> for_window(SDL_Window* window, std::string& error);
+    // A context with no visible window. Headless runs prefer SDL's offscreen driver unless
+    // SDL_VIDEODRIVER names another one.
+    static std::unique_ptr<GlContext> offscreen(std::string& error);
+
+    void make_current();
+    SDL_Window* window() const { return window_; }
+    bool owns_window() const { return owns_window_; }
+    // Shows the window's back buffer (window contexts only).
+    void swap();
+    // The window's drawable size in pixels.
+    void drawable_size(int& width, int& height) const;
+    unsigned serial() const { return serial_; }
+
+private:
+    GlContext() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    bool owns_window_ = false;
+    unsigned serial_ = 0;
+};
+
+}  // namespace tl

@@ -1,0 +1,212 @@
+#include "platform/render/gl.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace tl::gl {
+
+namespace {
+// The GL context is process-wide state of the driver; this mirrors it so that objects
+// outliving their context are dropped instead of deleted through a dead context.
+unsigned g_current_serial = 0;
+std::vector<unsigned> g_alive_serials;
+
+std::string shader_log(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+    return log;
+}
+
+GLuint compile(GLenum stage, const char* source, const std::string& name, std::string& error) {
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        error = name + ": " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                " shader does not compile: " + shader_log(shader);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+void formats(PixelFormat format, GLint& internal, GLenum& external) {
+    internal = format == PixelFormat::R8 ? GL_R8 : GL_RGBA8;
+    external = format == PixelFormat::R8 ? GL_RED : GL_RGBA;
+}
+}  // namespace
+
+unsigned current_context_serial() { return g_current_serial; }
+
+void set_current_context_serial(unsigned serial) {
+    g_current_serial = serial;
+    if (serial && std::find(g_alive_serials.begin(), g_alive_serials.end(), serial) == g_alive_serials.end())
+        g_alive_serials.push_back(serial);
+}
+
+bool context_alive(unsigned serial) {
+    return serial && std::find(g_alive_serials.begin(), g_alive_serials.end(), serial) != g_alive_serials.end();
+}
+
+namespace detail {
+void context_destroyed(unsigned serial) {
+    g_alive_serials.erase(std::remove(g_alive_serials.begin(), g_alive_serials.end(), serial), g_alive_serials.end());
+    if (g_current_serial == serial) g_current_serial = 0;
+}
+}  // namespace detail
+
+// ----- Program ------------------------------------------------------------------------
+
+Program::~Program() { release(); }
+
+Program::Program(Program&& other) noexcept : id_(other.id_), context_(other.context_) { other.id_ = 0; }
+
+Program& Program::operator=(Program&& other) noexcept {
+    if (this != &other) {
+        release();
+        id_ = other.id_;
+        context_ = other.context_;
+        other.id_ = 0;
+    }
+    return *this;
+}
+
+void Program::release() {
+    if (id_ && context_alive(context_) && context_ == g_current_serial) glDeleteProgram(id_);
+    id_ = 0;
+}
+
+bool Program::build(const std::string& name, const char* vertex_source, const char* fragment_source,
+                    std::string& error) {
+    release();
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, name, error);
+    if (!vs) return false;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_source, name, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(program, length, nullptr, log.data());
+        while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+        error = name + ": shader program does not link: " + log;
+        glDeleteProgram(program);
+        return false;
+    }
+    id_ = program;
+    context_ = g_current_serial;
+    return true;
+}
+
+// ----- textures -----------------------------------------------------------------------
+
+GLuint create_texture(int width, int height, PixelFormat format, const void* pixels, bool linear) {
+    GLint internal;
+    GLenum external;
+    formats(format, internal, external);
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, external, GL_UNSIGNED_BYTE, pixels);
+    const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return tex;
+}
+
+void update_texture(GLuint texture, int x, int y, int width, int height, PixelFormat format, const void* pixels) {
+    GLint internal;
+    GLenum external;
+    formats(format, internal, external);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, external, GL_UNSIGNED_BYTE, pixels);
+}
+
+// ----- Framebuffer --------------------------------------------------------------------
+
+Framebuffer::~Framebuffer() { release(); }
+
+void Framebuffer::release() {
+    if (context_alive(context_) && context_ == g_current_serial) {
+        if (fbo_) glDeleteFramebuffers(1, &fbo_);
+        if (color_) glDeleteTextures(1, &color_);
+        if (depth_) glDeleteRenderbuffers(1, &depth_);
+    }
+    fbo_ = color_ = depth_ = 0;
+    width_ = height_ = 0;
+}
+
+bool Framebuffer::resize(int width, int height, std::string& error) {
+    if (fbo_ && width == width_ && height == height_) return true;
+    release();
+    context_ = g_current_serial;
+    width_ = width;
+    height_ = height;
+    color_ = create_texture(width, height, PixelFormat::Rgba8, nullptr, true);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = "framebuffer of " + std::to_string(width) + "x" + std::to_string(height) +
+                " is incomplete (status " + std::to_string(status) + ")";
+        release();
+        return false;
+    }
+    return true;
+}
+
+void Framebuffer::bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, width_, height_);
+}
+
+// ----- read-back ----------------------------------------------------------------------
+
+bool write_png(const std::filesystem::path& path, int width, int height, std::string& error) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom-up; pictures are read top-down. The screen is opaque.
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(pixels.data() + static_cast<size_t>(height - 1 - y) * row, row,
+                    flipped.data() + static_cast<size_t>(y) * row);
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (!stbi_write_png(path.string().c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
+        error = path.string() + ": cannot write the picture";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tl::gl

@@ -1,0 +1,79 @@
+#pragma once
+// Small OpenGL 3.3 core helpers shared by every drawing pass: shader programs with clear
+// errors, textures, framebuffer objects and read-back of the current target into a PNG.
+// Every call needs a current context (see context.h); nothing here creates one.
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <string>
+
+namespace tl::gl {
+
+// A linked shader program. Move-only; deletes its GL object while its context lives.
+class Program {
+public:
+    Program() = default;
+    ~Program();
+    Program(Program&& other) noexcept;
+    Program& operator=(Program&& other) noexcept;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Compiles both stages and links them. On failure returns false and sets `error` to a
+    // message naming `name`, the failing stage and the driver's log.
+    bool build(const std::string& name, const char* vertex_source, const char* fragment_source,
+               std::string& error);
+    explicit operator bool() const { return id_ != 0; }
+    GLuint id() const { return id_; }
+    void use() const { glUseProgram(id_); }
+    GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+
+private:
+    void release();
+    GLuint id_ = 0;
+    unsigned context_ = 0;
+};
+
+// Pixel formats the engine uploads.
+enum class PixelFormat { Rgba8, R8 };
+
+// Creates a 2D texture (clamped to edge, linear or nearest filtering) and uploads pixels
+// (rows bottom-up as GL expects, or null for an empty texture). Returns the GL name.
+GLuint create_texture(int width, int height, PixelFormat format, const void* pixels, bool linear = true);
+// Replaces a rectangle of a texture's pixels (tightly packed rows).
+void update_texture(GLuint texture, int x, int y, int width, int height, PixelFormat format, const void* pixels);
+
+// A framebuffer object with an RGBA colour texture and a depth-stencil buffer.
+class Framebuffer {
+public:
+    Framebuffer() = default;
+    ~Framebuffer();
+    Framebuffer(const Framebuffer&) = delete;
+    Framebuffer& operator=(const Framebuffer&) = delete;
+
+    // (Re)creates the attachments at this size; false (with `error`) if incomplete.
+    bool resize(int width, int height, std::string& error);
+    void bind() const;
+    GLuint id() const { return fbo_; }
+    GLuint color_texture() const { return color_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    void release();
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+    unsigned context_ = 0;
+};
+
+// Reads the bound read framebuffer's lower-left width × height pixels and writes them to a
+// PNG with the top row first. False (with `error`) when the file cannot be written.
+bool write_png(const std::filesystem::path& path, int width, int height, std::string& error);
+
+// The serial of the context that is current (0 when none lives). GL objects remember the
+// serial they were made under and are only deleted while that context still lives.
+unsigned current_context_serial();
+void set_current_context_serial(unsigned serial);
+bool context_alive(unsigned serial);
+
+}  // namespace tl::gl

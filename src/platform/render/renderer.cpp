@@ -1,0 +1,136 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+
+#include "platform/app/runtime.h"
+#include "platform/core/log.h"
+#include "platform/render/ui_renderer.h"
+#include "platform/ui/mesh.h"
+#include "platform/ui/ui_system.h"
+
+namespace tl {
+
+Renderer::Renderer(Runtime& runtime)
+    : runtime_(runtime), width_(runtime.options().width), height_(runtime.options().height) {
+    runtime.screenshot = [this](const std::filesystem::path& path) { return screenshot(path); };
+}
+
+Renderer::~Renderer() {
+    // GL objects go while their context is current; the context last.
+    if (context_) context_->make_current();
+    ui_.reset();
+    frame_.reset();
+    context_.reset();
+    runtime_.screenshot = nullptr;
+}
+
+Renderer::PassId Renderer::add_pass(int order, std::function<void(const RenderTarget&)> draw) {
+    const PassId id = next_pass_++;
+    passes_.push_back({id, order, std::move(draw)});
+    std::stable_sort(passes_.begin(), passes_.end(), [](const Pass& a, const Pass& b) { return a.order < b.order; });
+    return id;
+}
+
+void Renderer::remove_pass(PassId id) {
+    passes_.erase(std::remove_if(passes_.begin(), passes_.end(), [id](const Pass& p) { return p.id == id; }),
+                  passes_.end());
+}
+
+void Renderer::use_window_context(std::unique_ptr<GlContext> context) {
+    ui_.reset();
+    frame_.reset();
+    context_ = std::move(context);
+    context_failed_ = false;
+}
+
+bool Renderer::ensure_context() {
+    if (context_) {
+        context_->make_current();
+    } else {
+        if (context_failed_) return false;
+        std::string error;
+        context_ = GlContext::offscreen(error);
+        if (!context_) {
+            context_failed_ = true;
+            log(error);
+            return false;
+        }
+    }
+    std::string error;
+    if (!frame_) {
+        frame_ = std::make_unique<gl::Framebuffer>();
+        if (!frame_->resize(width_, height_, error)) {
+            log(error);
+            frame_.reset();
+            return false;
+        }
+    }
+    if (!ui_) {
+        ui_ = std::make_unique<UiRenderer>();
+        if (!ui_->init(error)) {
+            log(error);
+            ui_.reset();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Renderer::render() {
+    if (!ensure_context()) return false;
+    const RenderTarget target{frame_->id(), width_, height_};
+    frame_->bind();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(clear_color.r, clear_color.g, clear_color.b, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    for (const Pass& pass : passes_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glViewport(0, 0, target.width, target.height);
+        pass.draw(target);
+    }
+    if (auto* ui = runtime_.engine().find_system<Ui>()) {
+        UiMesh& mesh = ui->build_mesh();
+        ui_->draw(mesh, target);
+    }
+    return true;
+}
+
+bool Renderer::screenshot(const std::filesystem::path& path) {
+    if (!render()) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->id());
+    std::string error;
+    if (!gl::write_png(path, width_, height_, error)) {
+        log(error);
+        return false;
+    }
+    return true;
+}
+
+Rect Renderer::fit_rect(Vec2 logical, Vec2 drawable) {
+    if (logical.x <= 0 || logical.y <= 0 || drawable.x <= 0 || drawable.y <= 0) return {0, 0, 0, 0};
+    const float scale = std::min(drawable.x / logical.x, drawable.y / logical.y);
+    const float w = std::round(logical.x * scale), h = std::round(logical.y * scale);
+    return {std::floor((drawable.x - w) * 0.5f), std::floor((drawable.y - h) * 0.5f), w, h};
+}
+
+void Renderer::present() {
+    if (!context_ || !context_->window() || !render()) return;
+    int dw = 0, dh = 0;
+    context_->drawable_size(dw, dh);
+    const Rect r = fit_rect({static_cast<float>(width_), static_cast<float>(height_)},
+                            {static_cast<float>(dw), static_cast<float>(dh)});
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, dw, dh);
+    glClearColor(0.05f, 0.07f, 0.06f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->id());
+    glBlitFramebuffer(0, 0, width_, height_, static_cast<GLint>(r.x), static_cast<GLint>(r.y),
+                      static_cast<GLint>(r.x + r.w), static_cast<GLint>(r.y + r.h), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    context_->swap();
+}
+
+}  // namespace tl

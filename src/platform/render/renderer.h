@@ -1,0 +1,86 @@
+#pragma once
+// The renderer: draws one frame of the logical screen into a framebuffer of its own, in
+// this order: clear, every registered 3D pass (ascending order, then registration order),
+// then every UI canvas on top (canvas sort order, then hierarchy order), then the
+// immediate-mode overlay. The frame is then read back into a PNG (screenshots) or shown
+// letterboxed on the player's window.
+//
+// The GL context comes from the window backend, or is made offscreen the first time a
+// picture is asked for; headless runs that take no screenshot never make one.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/rect_transform.h"
+#include "platform/core/service.h"
+#include "platform/render/context.h"
+#include "platform/render/gl.h"
+
+namespace tl {
+
+class Runtime;
+class UiRenderer;
+
+// Where a pass draws: the bound framebuffer, its size in pixels (the logical screen; UI
+// world units are these pixels, origin at the lower left).
+struct RenderTarget {
+    GLuint framebuffer = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class Renderer : public Service {
+public:
+    // Installs Runtime::screenshot.
+    explicit Renderer(Runtime& runtime);
+    ~Renderer() override;
+
+    using PassId = int;
+    // A pass draws into the current target; the target is bound, the viewport covers it,
+    // colour and depth were cleared before the first pass, depth test and blending are off.
+    // A pass leaves the GL state as it wants; the UI sets its own afterwards.
+    PassId add_pass(int order, std::function<void(const RenderTarget&)> draw);
+    void remove_pass(PassId id);
+
+    Color clear_color = Color::rgb(0x1E6B34);
+
+    // The window backend hands over the context of the player's window.
+    void use_window_context(std::unique_ptr<GlContext> context);
+    // A current context, made offscreen when there is none yet. False (logged once) when
+    // the machine cannot draw.
+    bool ensure_context();
+    GlContext* context() const { return context_.get(); }
+
+    // Draws the current frame into the renderer's framebuffer; false without a context.
+    bool render();
+    // Draws the current frame at logical size into a PNG (top row first).
+    bool screenshot(const std::filesystem::path& path);
+    // Draws the frame and shows it on the window, scaled to fit with bars, then swaps.
+    void present();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Where a logical screen of `logical` size sits, scaled to fit and centred, on a
+    // drawable of `drawable` pixels (letterbox or pillarbox). Lower-left origin.
+    static Rect fit_rect(Vec2 logical, Vec2 drawable);
+
+private:
+    struct Pass {
+        PassId id;
+        int order;
+        std::function<void(const RenderTarget&)> draw;
+    };
+    Runtime& runtime_;
+    int width_, height_;
+    std::vector<Pass> passes_;
+    PassId next_pass_ = 1;
+    std::unique_ptr<GlContext> context_;
+    std::unique_ptr<gl::Framebuffer> frame_;
+    std::unique_ptr<UiRenderer> ui_;
+    bool context_failed_ = false;
+};
+
+}  // namespace tl

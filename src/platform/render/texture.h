@@ -1,0 +1,63 @@
+#pragma once
+// A 2D picture the renderer can sample: decoded pixels kept on the CPU until a GL context
+// exists (headless runs that never draw never make one), or a render target that only
+// lives on the GPU (a 3D view drawn into a texture that a RawImage shows).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/gl.h"
+
+namespace tl {
+
+class Texture2D {
+public:
+    ~Texture2D();
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    // Pixels in rows top-down (as PNGs store them), 4 bytes a pixel, or 1 for R8.
+    static std::shared_ptr<Texture2D> from_pixels(int width, int height, std::vector<uint8_t> pixels,
+                                                  gl::PixelFormat format = gl::PixelFormat::Rgba8);
+    // Null, with `error` naming the file, when it is missing or not a PNG.
+    static std::shared_ptr<Texture2D> load_png(const std::filesystem::path& path, std::string& error);
+    // One opaque white pixel: the picture of plain coloured shapes.
+    static std::shared_ptr<Texture2D> white();
+    // A texture with a framebuffer of its own (colour + depth), drawn into by a pass.
+    static std::shared_ptr<Texture2D> render_target(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    gl::PixelFormat format() const { return format_; }
+    bool is_render_target() const { return render_target_; }
+    // The CPU copy (empty for render targets).
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Changes CPU pixels; the GPU copy follows at the next draw. Rows top-down.
+    std::vector<uint8_t>& edit_pixels() {
+        dirty_ = true;
+        return pixels_;
+    }
+    void set_linear(bool linear) { linear_ = linear; }
+
+    // The GL texture, made or refreshed on demand. Needs a current context.
+    GLuint gl_texture();
+    // Render targets: binds the framebuffer and sets the viewport to the texture's size.
+    // Needs a current context; false when the framebuffer cannot be made.
+    bool bind_target();
+
+private:
+    Texture2D() = default;
+    int width_ = 0, height_ = 0;
+    gl::PixelFormat format_ = gl::PixelFormat::Rgba8;
+    std::vector<uint8_t> pixels_;
+    bool dirty_ = true;
+    bool linear_ = true;
+    bool render_target_ = false;
+    GLuint texture_ = 0;
+    unsigned context_ = 0;
+    std::unique_ptr<gl::Framebuffer> framebuffer_;
+};
+
+}  // namespace tl

@@ -1,0 +1,189 @@
+#include "platform/render/ui_renderer.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/render/texture.h"
+#include "platform/ui/mesh.h"
+
+namespace tl {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in vec2 a_half;
+layout(location = 5) in vec2 a_shape;   // radius, softness
+layout(location = 6) in vec2 a_kind;    // mode, texture slot
+layout(location = 7) in vec4 a_clip;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_local;
+flat out vec2 v_half;
+flat out vec2 v_shape;
+flat out vec2 v_kind;
+flat out vec4 v_clip;
+void main() {
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+    v_local = a_local;
+    v_half = a_half;
+    v_shape = a_shape;
+    v_kind = a_kind;
+    v_clip = a_clip;
+}
+)";
+
+// Sampler arrays may only be indexed by constants in GLSL 3.30, hence the chain.
+const char* kFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_local;
+flat in vec2 v_half;
+flat in vec2 v_shape;
+flat in vec2 v_kind;
+flat in vec4 v_clip;
+uniform sampler2D u_textures[8];
+out vec4 o_color;
+vec4 sample_slot(int slot, vec2 uv) {
+    if (slot == 0) return texture(u_textures[0], uv);
+    if (slot == 1) return texture(u_textures[1], uv);
+    if (slot == 2) return texture(u_textures[2], uv);
+    if (slot == 3) return texture(u_textures[3], uv);
+    if (slot == 4) return texture(u_textures[4], uv);
+    if (slot == 5) return texture(u_textures[5], uv);
+    if (slot == 6) return texture(u_textures[6], uv);
+    return texture(u_textures[7], uv);
+}
+float rounded_box(vec2 p, vec2 half_size, float radius) {
+    vec2 q = abs(p) - half_size + vec2(radius);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+void main() {
+    vec2 frag = gl_FragCoord.xy;
+    if (frag.x < v_clip.x || frag.y < v_clip.y || frag.x > v_clip.z || frag.y > v_clip.w) discard;
+    int mode = int(v_kind.x + 0.5);
+    vec4 tex = sample_slot(int(v_kind.y + 0.5), v_uv);
+    vec4 color;
+    if (mode == 1) {
+        float d = tex.r;
+        float w = max(fwidth(d), 1e-4) * 0.7;
+        color = vec4(v_color.rgb, v_color.a * smoothstep(0.5 - w, 0.5 + w, d));
+    } else if (mode == 2) {
+        float radius = min(v_shape.x, min(v_half.x, v_half.y));
+        float sd = rounded_box(v_local, v_half, radius);
+        float coverage;
+        if (v_shape.y > 0.0) {
+            coverage = 1.0 - smoothstep(-v_shape.y, v_shape.y, sd);
+        } else {
+            float aa = max(fwidth(sd), 1e-4);
+            coverage = clamp(0.5 - sd / aa, 0.0, 1.0);
+        }
+        color = tex * v_color;
+        color.a *= coverage;
+    } else {
+        color = tex * v_color;
+    }
+    if (color.a <= 0.0) discard;
+    o_color = color;
+}
+)";
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+    if (gl::context_alive(context_) && gl::current_context_serial() == context_) {
+        if (vbo_) glDeleteBuffers(1, &vbo_);
+        if (ibo_) glDeleteBuffers(1, &ibo_);
+        if (vao_) glDeleteVertexArrays(1, &vao_);
+    }
+}
+
+bool UiRenderer::init(std::string& error) {
+    if (!program_.build("UI shader", kVertex, kFragment, error)) return false;
+    context_ = gl::current_context_serial();
+    u_screen_ = program_.uniform("u_screen");
+    u_textures_ = program_.uniform("u_textures");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const GLsizei stride = sizeof(UiVertex);
+    auto attr = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, type, normalized, stride, reinterpret_cast<const void*>(offset));
+    };
+    attr(0, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position));
+    attr(1, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv));
+    attr(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, color));
+    attr(3, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, local));
+    attr(4, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, half_size));
+    attr(5, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, radius));
+    attr(6, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, mode));
+    attr(7, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, clip));
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target) {
+    if (mesh.indices.empty()) return;
+    // Textures first: making a GL texture (or a render target's framebuffer) binds things.
+    std::vector<GLuint> names;
+    for (const UiBatch& batch : mesh.batches)
+        for (int i = 0; i < UiBatch::kSlots; ++i) {
+            Texture2D* t = i < batch.texture_count ? batch.textures[static_cast<size_t>(i)] : batch.textures[0];
+            names.push_back(t ? t->gl_texture() : 0);
+        }
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    // Colours are straight (not premultiplied); the target keeps an opaque alpha.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+
+    program_.use();
+    glUniform2f(u_screen_, static_cast<float>(target.width), static_cast<float>(target.height));
+    const GLint units[UiBatch::kSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
+    glUniform1iv(u_textures_, UiBatch::kSlots, units);
+
+    glBindVertexArray(vao_);
+    const size_t vbytes = mesh.vertices.size() * sizeof(UiVertex);
+    const size_t ibytes = mesh.indices.size() * sizeof(uint32_t);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (vbytes > vbo_capacity_) {
+        vbo_capacity_ = vbytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_capacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), mesh.vertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    if (ibytes > ibo_capacity_) {
+        ibo_capacity_ = ibytes * 2;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibo_capacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), mesh.indices.data());
+
+    size_t name = 0;
+    for (const UiBatch& batch : mesh.batches) {
+        for (int i = 0; i < UiBatch::kSlots; ++i) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+            glBindTexture(GL_TEXTURE_2D, names[name++]);
+        }
+        if (batch.index_count == 0) continue;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(batch.first_index) * sizeof(uint32_t)));
+    }
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace tl

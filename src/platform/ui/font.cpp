@@ -1,0 +1,144 @@
+#include "platform/ui/font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/log.h"
+#include "platform/render/texture.h"
+
+namespace tl {
+
+namespace {
+// Fields are drawn at this many pixels per em, with this much room for the distance ramp.
+constexpr float kFieldSize = 44.0f;
+constexpr int kPadding = 6;
+constexpr unsigned char kOnEdge = 128;
+constexpr float kDistanceScale = 128.0f / kPadding;
+}  // namespace
+
+struct Font::Face {
+    stbtt_fontinfo info;
+};
+
+GlyphAtlas::GlyphAtlas()
+    : texture_(Texture2D::from_pixels(kSize, kSize, std::vector<uint8_t>(static_cast<size_t>(kSize) * kSize, 0),
+                                      gl::PixelFormat::R8)) {}
+
+bool GlyphAtlas::add(int w, int h, const uint8_t* bitmap, Vec4& uv) {
+    if (shelf_x_ + w + 1 > kSize) {
+        shelf_x_ = 1;
+        shelf_y_ += shelf_h_ + 1;
+        shelf_h_ = 0;
+    }
+    if (shelf_y_ + h + 1 > kSize || w + 2 > kSize) return false;
+    std::vector<uint8_t>& pixels = texture_->edit_pixels();
+    for (int row = 0; row < h; ++row)
+        std::copy_n(bitmap + static_cast<size_t>(row) * static_cast<size_t>(w), w,
+                    pixels.data() + static_cast<size_t>(shelf_y_ + row) * kSize + static_cast<size_t>(shelf_x_));
+    // Rows are stored top-down and uploaded flipped, so v runs up from the bottom row.
+    const float s = static_cast<float>(kSize);
+    uv = {shelf_x_ / s, (kSize - shelf_y_ - h) / s, (shelf_x_ + w) / s, (kSize - shelf_y_) / s};
+    shelf_x_ += w + 1;
+    shelf_h_ = std::max(shelf_h_, h);
+    return true;
+}
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::load(const std::filesystem::path& path, GlyphAtlas& atlas, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path.string() + ": cannot read the font";
+        return nullptr;
+    }
+    std::unique_ptr<Font> font(new Font());
+    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->face_ = std::make_unique<Face>();
+    const int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&font->face_->info, font->data_.data(), offset)) {
+        error = path.string() + ": not a TrueType font";
+        return nullptr;
+    }
+    font->path_ = path;
+    font->atlas_ = &atlas;
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&font->face_->info, &ascent, &descent, &gap);
+    const float em = stbtt_ScaleForMappingEmToPixels(&font->face_->info, 1.0f);
+    font->ascent_ = ascent * em;
+    font->descent_ = descent * em;
+    font->line_gap_ = gap * em;
+    font->field_scale_ = stbtt_ScaleForMappingEmToPixels(&font->face_->info, kFieldSize);
+    return font;
+}
+
+const Glyph& Font::glyph(uint32_t codepoint) {
+    if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
+    Glyph g;
+    const stbtt_fontinfo& info = face_->info;
+    int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+    if (index == 0 && codepoint != '?') index = stbtt_FindGlyphIndex(&info, '?');
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+    const float to_em = field_scale_ / kFieldSize;
+    g.advance = advance * to_em;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* field =
+        stbtt_GetGlyphSDF(&info, field_scale_, index, kPadding, kOnEdge, kDistanceScale, &w, &h, &xoff, &yoff);
+    if (field) {
+        Vec4 uv;
+        if (atlas_->add(w, h, field, uv)) {
+            g.uv = uv;
+            g.visible = true;
+            // Field pixels to size-1 units; y grows up from the baseline.
+            g.box = {xoff / kFieldSize, -(yoff + h) / kFieldSize, w / kFieldSize, h / kFieldSize};
+        }
+        stbtt_FreeSDF(field, nullptr);
+    }
+    return glyphs_.emplace(codepoint, g).first->second;
+}
+
+float Font::kerning(uint32_t left, uint32_t right) const {
+    const int k = stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right));
+    return k * field_scale_ / kFieldSize;
+}
+
+std::optional<std::filesystem::path> FontLibrary::find(const std::string& file_name,
+                                                       const std::vector<std::filesystem::path>& roots) {
+    for (const auto& root : roots) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(root, ec)) continue;
+        for (auto it = std::filesystem::recursive_directory_iterator(
+                 root, std::filesystem::directory_options::skip_permission_denied, ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (ec) break;
+            if (it->path().filename() == file_name) return it->path();
+        }
+    }
+    return std::nullopt;
+}
+
+Font* FontLibrary::open(const char* file_name, std::unique_ptr<Font>& slot, bool& tried) {
+    if (slot || tried) return slot.get();
+    tried = true;
+    const auto path = find(file_name, {"/usr/share/fonts", "/usr/local/share/fonts"});
+    if (!path) {
+        log(std::string("no font file ") + file_name + " under /usr/share/fonts (install fonts-dejavu-core)");
+        return nullptr;
+    }
+    std::string error;
+    slot = Font::load(*path, atlas_, error);
+    if (!slot) log(error);
+    return slot.get();
+}
+
+Font* FontLibrary::regular() { return open("DejaVuSans.ttf", regular_, tried_regular_); }
+
+Font* FontLibrary::bold() {
+    Font* f = open("DejaVuSans-Bold.ttf", bold_, tried_bold_);
+    return f ? f : regular();
+}
+
+}  // namespace tl

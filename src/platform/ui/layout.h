@@ -1,0 +1,76 @@
+#pragma once
+// Automatic layout: horizontal and vertical groups place their active children in
+// sibling order (left to right, top to bottom) inside their padding, with spacing, an
+// alignment for the children as a block, and optionally their sizes. A content size
+// fitter sizes its own object to what its group or text needs.
+//
+// A child's sizes along an axis: its LayoutElement's values where set, else its own
+// layout group's needs, else its text's, else its current size. Flexible sizes (from
+// LayoutElement, or forced by the group) share out space left over.
+//
+// Layouts are rebuilt before pointer routing and before drawing each frame;
+// rebuild_layout() does it at once, so that positions are right in the same frame.
+// The rebuild runs widths first (children before parents, then parents place their
+// children), then heights the same way, so wrapped text knows its width.
+#include "platform/core/component.h"
+#include "platform/ui/text.h"
+
+namespace tl {
+
+class RectTransform;
+
+struct Padding {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+class LayoutElement : public ComponentT<LayoutElement> {
+public:
+    // Negative values are unset.
+    float min_width = -1, min_height = -1;
+    float preferred_width = -1, preferred_height = -1;
+    float flexible_width = -1, flexible_height = -1;
+    // Left out of its parent's layout (and placed by hand).
+    bool ignore_layout = false;
+};
+
+class LayoutGroup : public Component {
+public:
+    Padding padding;
+    float spacing = 0;
+    TextAnchor child_alignment = TextAnchor::UpperLeft;
+    bool control_child_width = false, control_child_height = false;
+    bool force_expand_width = false, force_expand_height = false;
+
+    virtual bool horizontal() const = 0;
+    // What the group needs along an axis (0: x, 1: y), as of the last rebuild.
+    struct Sizes {
+        float min = 0, preferred = 0, flexible = 0;
+    };
+    const Sizes& needs(int axis) const { return needs_[axis]; }
+
+private:
+    friend struct LayoutBuilder;
+    Sizes needs_[2];
+};
+
+class HorizontalLayoutGroup : public ComponentT<HorizontalLayoutGroup, LayoutGroup> {
+public:
+    bool horizontal() const override { return true; }
+};
+
+class VerticalLayoutGroup : public ComponentT<VerticalLayoutGroup, LayoutGroup> {
+public:
+    bool horizontal() const override { return false; }
+};
+
+class ContentSizeFitter : public ComponentT<ContentSizeFitter> {
+public:
+    enum class Fit { Unconstrained, PreferredSize };
+    Fit horizontal_fit = Fit::Unconstrained;
+    Fit vertical_fit = Fit::Unconstrained;
+};
+
+// Rebuilds every layout group and size fitter in the subtree of `root` at once.
+void rebuild_layout(RectTransform& root);
+
+}  // namespace tl

@@ -1,0 +1,102 @@
+#pragma once
+// The UI's drawing data for one frame: every graphic turns itself into triangles here, in
+// screen pixels, on the CPU; the renderer uploads the result and draws it in few calls.
+// A batch samples up to kSlots textures (each vertex names its slot), so pictures, text
+// and plain shapes mix without breaking the batch.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/rect_transform.h"
+
+namespace tl {
+
+class Texture2D;
+
+enum class ShapeMode : uint8_t {
+    Picture = 0,  // texture × colour
+    Text = 1,     // signed-distance glyph: colour with the glyph's coverage
+    Rounded = 2,  // texture × colour inside a rounded box (soft edge for shadows)
+};
+
+struct UiVertex {
+    Vec2 position;   // screen pixels
+    Vec2 uv;
+    uint32_t color;  // RGBA, 8 bits each, red in the lowest byte
+    Vec2 local;      // from the shape's centre, in the graphic's own units
+    Vec2 half_size;  // half the shape's size, same units
+    float radius;    // corner radius, same units
+    float softness;  // width of the blurred edge (0: crisp)
+    float mode;      // ShapeMode
+    float slot;      // texture slot of the batch
+    Vec4 clip;       // visible screen rectangle: x0, y0, x1, y1
+};
+
+struct UiBatch {
+    static constexpr int kSlots = 8;
+    std::array<Texture2D*, kSlots> textures{};
+    int texture_count = 0;
+    uint32_t first_index = 0;
+    uint32_t index_count = 0;
+};
+
+struct UiMesh {
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<UiBatch> batches;
+    void clear() {
+        vertices.clear();
+        indices.clear();
+        batches.clear();
+    }
+};
+
+uint32_t pack_color(const Color& c);
+
+// What a graphic uses to add its triangles. The drawing pass sets the matrix (the
+// graphic's local space to the screen), the clip rectangle and the tint of its parents.
+class UiMeshWriter {
+public:
+    explicit UiMeshWriter(UiMesh& mesh) : mesh_(mesh) {}
+
+    void set_matrix(const Mat4& local_to_screen) { matrix_ = local_to_screen; }
+    const Mat4& matrix() const { return matrix_; }
+    void set_clip(const Vec4& clip) { clip_ = clip; }
+    const Vec4& clip() const { return clip_; }
+    // Multiplies every colour written (a parent button's tint, a group's fade).
+    void set_tint(const Color& tint) { tint_ = tint; }
+    const Color& tint() const { return tint_; }
+    // A plain white texture, for shapes that are only colour.
+    void set_white(Texture2D* white) { white_ = white; }
+    Texture2D* white() const { return white_; }
+
+    // The texture and shape of the next triangles. `center`, `half_size`, `radius` and
+    // `softness` are in local units and only matter for rounded shapes.
+    void set_shape(Texture2D* texture, ShapeMode mode, Vec2 center = {}, Vec2 half_size = {}, float radius = 0,
+                   float softness = 0);
+    // A rectangle in local units with its texture rectangle (u0, v0, u1, v1).
+    void quad(const Rect& local, const Vec4& uv, const Color& color);
+    // A convex polygon (a fan from the first point), texture coordinates per point.
+    void polygon(const Vec2* points, const Vec2* uvs, int count, const Color& color);
+    // Whether a local rectangle lies wholly outside the clip rectangle (can be skipped).
+    bool culled(const Rect& local) const;
+
+private:
+    UiVertex make_vertex(Vec2 local, Vec2 uv, uint32_t color) const;
+    void ensure_slot();
+
+    UiMesh& mesh_;
+    Mat4 matrix_{1};
+    Vec4 clip_{-1e9f, -1e9f, 1e9f, 1e9f};
+    Color tint_{};
+    Texture2D* white_ = nullptr;
+    Texture2D* texture_ = nullptr;
+    ShapeMode mode_ = ShapeMode::Picture;
+    Vec2 center_{}, half_{};
+    float radius_ = 0, softness_ = 0;
+    float slot_ = 0;
+    bool slot_valid_ = false;
+};
+
+}  // namespace tl

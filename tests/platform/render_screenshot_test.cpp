@@ -1,0 +1,102 @@
+// Drawing a small canvas offscreen and reading its picture back.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/app/runtime.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+using namespace tl;
+
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
+    // Top-left origin, as screenshots are read.
+    Color at(int x, int y) const {
+        const unsigned char* p = data.get() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    }
+};
+
+Picture load(const std::filesystem::path& path) {
+    Picture pic;
+    int n = 0;
+    pic.data.reset(stbi_load(path.string().c_str(), &pic.w, &pic.h, &n, 4));
+    return pic;
+}
+
+void expect_color(const Color& got, const Color& want, const char* what, float tolerance = 0.03f) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+}  // namespace
+
+TEST(RenderScreenshot, CanvasDrawsFilledImageLabelAndBlockedButton) {
+    RuntimeOptions opts;
+    opts.width = 200;
+    opts.height = 300;
+    Runtime rt(opts);
+    rt.get<Renderer>().clear_color = Color::black();
+    Ref<Object> label_ref;
+    rt.engine().register_scene(0, "S", [&](Engine& e, Scene&) {
+        Object& canvas = create_canvas(e, "Canvas", {200, 300});
+        // A bar filled to 0.5 from the left: red on the left half of its rectangle.
+        Object& bar = create_ui_object(canvas, "Bar");
+        bar.rect()->place({0, 1}, {10, -10}, {100, 40});
+        auto& fill = bar.add_component<Image>();
+        fill.set_color(Color(1, 0, 0));
+        fill.type = ImageType::Filled;
+        fill.set_fill_amount(0.5f);
+        // A label in white on a blue panel.
+        Object& panel = create_ui_object(canvas, "Panel");
+        panel.rect()->place({0, 0}, {0, 0}, {200, 120});
+        panel.add_component<Image>().set_color(Color(0, 0, 1));
+        Object& label = create_ui_object(panel, "Label");
+        label.rect()->stretch();
+        auto& text = label.add_component<Text>();
+        text.set_text("MMMM");
+        text.set_font_size(60);
+        text.set_alignment(TextAnchor::MiddleCenter);
+        text.set_color(Color::white());
+        label_ref = label;
+        // A button that is not interactable, with a green picture: drawn greyed.
+        Object& button = create_ui_object(canvas, "Button");
+        button.rect()->place({1, 1}, {-10, -10}, {60, 60});
+        button.add_component<Image>().set_color(Color(0, 1, 0));
+        button.add_component<Button>().set_interactable(false);
+    });
+    rt.engine().load_scene_now(0);
+    rt.step_frame();
+
+    const auto path = std::filesystem::path(testing::TempDir()) / "ui_canvas.png";
+    ASSERT_TRUE(rt.screenshot(path));
+    const Picture pic = load(path);
+    ASSERT_EQ(pic.w, 200);
+    ASSERT_EQ(pic.h, 300);
+
+    expect_color(pic.at(30, 30), Color(1, 0, 0), "filled half of the bar");
+    expect_color(pic.at(90, 30), Color(0, 0, 0), "empty half of the bar");
+    expect_color(pic.at(5, 295), Color(0, 0, 1), "panel corner");
+    // The label covers some of the panel's middle in white.
+    int white = 0;
+    for (int y = 200; y < 280; ++y)
+        for (int x = 20; x < 180; ++x)
+            if (pic.at(x, y).b > 0.9f && pic.at(x, y).r > 0.9f) ++white;
+    EXPECT_GT(white, 400) << "label glyphs";
+    // The disabled button: green times the grey tint, blended at its alpha over black.
+    const Color c = pic.at(160, 40);
+    EXPECT_LT(c.g, 0.6f);
+    EXPECT_GT(c.g, 0.2f);
+    EXPECT_LT(c.r, 0.05f);
+}
