@@ -8,6 +8,7 @@
 #include "platform/io/resources.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene3d.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/pointer_router.h"
 #include "platform/ui/ui_system.h"
@@ -21,9 +22,10 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     Resources& resources = add<Resources>(options_.asset_dir.empty() ? std::filesystem::path(TOUCHLINE_DEFAULT_ASSET_DIR) : options_.asset_dir);
     add<Tweens>();
     add<Prefs>(options_.data_dir);
-    add<AnimationSystem>();
+    AnimationSystem& animation = add<AnimationSystem>();
     add<Physics>();
     add<Audio>(resources, options_.headless);
+    add<Scene3D>(animation);
     add<Ui>(engine_);
     add<PointerRouter>(engine_);
     add<Renderer>(*this);

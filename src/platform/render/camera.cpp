@@ -1,0 +1,25 @@
+#include "platform/render/camera.h"
+
+#include "platform/core/object.h"
+
+namespace tl {
+
+Mat4 Camera::view_matrix() const {
+    const Object& o = object();
+    const Mat4 placed = glm::translate(Mat4(1), o.position()) * glm::mat4_cast(o.rotation());
+    // The camera looks along +z; the drawing space looks along -z.
+    return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(placed);
+}
+
+Mat4 Camera::projection_matrix(float aspect) const {
+    return glm::perspective(glm::radians(fov_), aspect, near_, far_);
+}
+
+Vec3 Camera::world_to_viewport(const Vec3& world, float aspect) const {
+    const Vec4 view = view_matrix() * Vec4(world, 1);
+    const Vec4 clip = projection_matrix(aspect) * view;
+    const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+    return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, -view.z};
+}
+
+}  // namespace tl

@@ -1,0 +1,67 @@
+#pragma once
+// The 3D player models: a low-poly footballer in the kit of his playing position, with
+// the clips of every pose the game plays, and the balls he plays with.
+//
+// One model, as the game reaches into it by child index:
+//   root                          moved and turned by the training screen
+//     [0] Performer               the animation controller; limb anchors in its rig
+//           [0] Hips              the rig: spine, chest, neck, head, arms, legs
+//           [1] Jersey  [2] Shorts  [3] Socks  [4] Boots  [5] Hair  [6] Face  [7] Gloves
+//           [8] Body              skin; its material's colour is the skin tint (white =
+//                                 natural), this model's own
+//     [1] Ball                    the model's own ball, hidden until a drill shows it
+//
+// Models stand on the root's origin facing +z, about 1.85 units tall.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/anim/controller.h"
+#include "platform/core/engine.h"
+#include "platform/io/resources.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+// Kit colours by playing position: attacker, midfielder, defender, goalkeeper.
+tl::Color jersey_color(int play_pos);
+
+// The controller of every model: layer 0 the body with "CardIdle", "Tired",
+// "Midfield Idle", "ShootAnim", "PassAnim", "GK Idle", "GK Jump Right", "GK Jump Left",
+// "GK Jump Up", "GK Crouch", "GK Walk Left", "GK Walk Right", "VictoryNew"; layers 1 to 3
+// the right leg, the left leg and the head for juggling ("Kick Soccerball R",
+// "R Knee Kick", "Kick Soccerball L", "L Knee Kick", "Header R", "Header L").
+// The drill states call their routines at marked frames: "UltimateShootBall",
+// "UltimatePassBall", "UltimateBounceBall", "UltimateSaveBall", "SpawnUnsaveableBalls",
+// "ReturnBack".
+std::shared_ptr<const tl::AnimatorController> make_player_controller();
+
+// The shared pieces of the models; make once, build many.
+struct PlayerModelKit {
+    std::shared_ptr<const tl::AnimatorController> controller;
+    std::shared_ptr<const tl::Mesh> ball_mesh;
+};
+PlayerModelKit make_player_model_kit();
+
+// One model template (in the engine's template store) in the kit of `play_pos`; the seed
+// picks skin, hair and build.
+tl::Object& build_player_model(tl::Engine& engine, const PlayerModelKit& kit, const std::string& name, int play_pos,
+                               uint64_t seed);
+
+// The limb anchors the juggling ball flies to, in the order of the drill's limb list:
+// left foot, right foot, head, left knee, right knee.
+std::array<tl::Object*, 5> player_limb_anchors(tl::Object& model);
+
+// Builds one template per roster entry from the playing positions, seeded by index, and
+// registers them as "Models/Player<i>"; also the ball materials "Balls/Plain",
+// "Balls/Water" and "Balls/Gold".
+void register_player_models(tl::Engine& engine, tl::Resources& resources, const std::vector<int>& play_positions,
+                            uint64_t seed);
+
+// Ball looks by type: 0 plain, 1 water, 2 gold.
+tl::Material ball_material(int type);
+// A ball: the football mesh with the type's material, a trail (shown on plain balls),
+// child 0 the water effect and child 1 the gold effect (each on for its type), and a
+// soft shadow on the ground of its tree's root.
+tl::Object& build_ball(tl::Engine& engine, const std::shared_ptr<const tl::Mesh>& mesh, tl::Object* parent, int type);
