@@ -1,16 +1,90 @@
 #include "platform/app/app.h"
 
 #include <cstdio>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "platform/app/cmdline.h"
+#include "platform/app/headless.h"
+#include "platform/app/script.h"
+#include "platform/app/window_loop.h"
+#include "platform/io/files.h"
+#include "platform/io/log_file.h"
 
 namespace tl {
 
-int run_app(int /*argc*/, char** /*argv*/, const GameSetup& setup) {
-    Runtime runtime(RuntimeOptions{});
-    setup(runtime);
-    runtime.engine().load_scene_now(0);
-    for (int i = 0; i < 60; ++i) runtime.step_frame();
-    std::printf("touchline %s\n", TOUCHLINE_VERSION);
-    return 0;
+namespace {
+
+int complain(const std::string& message, int exit_code) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return exit_code;
+}
+
+RuntimeOptions runtime_options(const CommandLine& cmd, const std::filesystem::path& data_dir) {
+    RuntimeOptions o;
+    o.headless = cmd.headless;
+    o.seed = cmd.seed ? *cmd.seed : std::random_device{}();
+    o.width = cmd.width;
+    o.height = cmd.height;
+    o.data_dir = data_dir;
+    return o;
+}
+
+std::unique_ptr<Backend> open_backend(Runtime& runtime, const CommandLine& cmd) {
+    if (cmd.headless) return std::make_unique<HeadlessBackend>(cmd.script ? 0 : HeadlessBackend::kIdleFrames);
+    return open_window(runtime, {cmd.window_width, cmd.window_height, cmd.record});
+}
+
+}  // namespace
+
+int run_app(int argc, char** argv, const GameSetup& setup) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const CommandLineResult parsed = parse_command_line(args);
+    if (!parsed.error.empty()) return complain("touchline: " + parsed.error, 2);
+    const CommandLine& cmd = parsed.options;
+    if (cmd.help) return std::fputs(usage().c_str(), stdout), 0;
+    if (cmd.version) return std::puts(version_line().c_str()), 0;
+
+    std::optional<Script> script;
+    try {
+        // The whole script is checked before anything runs.
+        if (cmd.script) script = load_script(*cmd.script);
+    } catch (const ScriptError& e) {
+        return complain(e.what(), e.exit_code());
+    } catch (const IoError& e) {
+        return complain(std::string("touchline: ") + e.what(), 2);
+    }
+
+    try {
+        // Init.
+        const std::filesystem::path data_dir = resolve_data_dir(cmd.data_dir);
+        ensure_dir(data_dir);
+        LogFile log_file(data_dir);
+        Runtime runtime(runtime_options(cmd, data_dir));
+        log_file.attach(runtime.engine().log());
+        setup(runtime);
+        const std::unique_ptr<Backend> backend = open_backend(runtime, cmd);
+        std::optional<ScriptPlayer> player;
+        if (script) player.emplace(std::move(*script), runtime);
+        runtime.engine().load_scene_now(0);
+
+        // Update and draw until the frame that delivers quit has run.
+        while (!runtime.quit_requested()) {
+            const float dt = backend->begin_frame(runtime);
+            if (player) player->before_frame(dt);
+            runtime.step_frame(dt);
+            backend->end_frame(runtime);
+        }
+
+        // Shut down: the backend, the runtime and then the log file close in that order.
+        return 0;
+    } catch (const ScriptError& e) {
+        return complain(e.what(), e.exit_code());
+    } catch (const std::exception& e) {
+        return complain(std::string("touchline: ") + e.what(), 1);
+    }
 }
 
 }  // namespace tl

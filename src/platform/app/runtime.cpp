@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "platform/anim/animation_system.h"
+#include "platform/audio/audio.h"
+#include "platform/io/prefs.h"
 #include "platform/io/resources.h"
+#include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/pointer_router.h"
@@ -14,8 +18,12 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     engine_.random().set_seed(options_.seed);
     // Services, in the order their hooks run within each phase of a frame.
     input_ = &add<Input>(screen_size());
-    add<Resources>(options_.asset_dir.empty() ? std::filesystem::path(TOUCHLINE_DEFAULT_ASSET_DIR) : options_.asset_dir);
+    Resources& resources = add<Resources>(options_.asset_dir.empty() ? std::filesystem::path(TOUCHLINE_DEFAULT_ASSET_DIR) : options_.asset_dir);
     add<Tweens>();
+    add<Prefs>(options_.data_dir);
+    add<AnimationSystem>();
+    add<Physics>();
+    add<Audio>(resources, options_.headless);
     add<Ui>(engine_);
     add<PointerRouter>(engine_);
     add<Renderer>(*this);

@@ -19,7 +19,7 @@ struct RuntimeOptions {
     uint64_t seed = 1;
     int width = 1080;  // the logical screen, in pixels
     int height = 1920;
-    std::filesystem::path data_dir;   // where the game's files live
+    std::filesystem::path data_dir;   // where the game's files live; empty: nothing is saved
     std::filesystem::path asset_dir;  // generated pictures, sounds and data assets
 };
 
@@ -39,6 +39,8 @@ public:
     T& get() {
         return service<T>();
     }
+    // Every service, in the order their hooks run (dump-state asks each for its part).
+    const std::vector<std::unique_ptr<Service>>& services() const { return services_; }
 
     // Application events for the next frame, as a phone would send them.
     void queue_pause(bool paused);

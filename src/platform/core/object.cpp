@@ -93,7 +93,11 @@ std::string Object::path() const {
             if (s == o) mine = same;
             ++same;
         }
-        if (same > 1) out += "[" + std::to_string(mine) + "]";
+        if (same > 1) {
+            out += '[';
+            out += std::to_string(mine);
+            out += ']';
+        }
     }
     return out;
 }

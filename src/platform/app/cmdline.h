@@ -1,0 +1,38 @@
+#pragma once
+// The touchline command line.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tl {
+
+struct CommandLine {
+    std::optional<std::filesystem::path> data_dir;
+    std::optional<uint64_t> seed;  // unset: a fresh seed every run
+    int width = 1080;              // the logical screen
+    int height = 1920;
+    int window_width = 540;  // the window that shows it, scaled to fit
+    int window_height = 960;
+    bool headless = false;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> record;
+    bool help = false;
+    bool version = false;
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    std::string error;  // one line; empty when the arguments were fine
+};
+
+// Parses the arguments after the program name. Flags take their value as the next
+// argument or after '=' (--seed=7).
+CommandLineResult parse_command_line(std::span<const std::string_view> args);
+
+std::string usage();
+std::string version_line();
+
+}  // namespace tl

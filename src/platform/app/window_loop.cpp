@@ -1,0 +1,149 @@
+#include "platform/app/window_loop.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/app/runtime.h"
+#include "platform/core/log.h"
+
+namespace tl {
+
+namespace {
+
+// A long stall (a dragged window, a debugger) must not turn into one giant step.
+constexpr float kMaxFrame = 0.1f;
+
+Key key_from_sdl(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    switch (code) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_F11: return Key::F11;
+        case SDLK_F12: return Key::F12;
+        default: return Key::None;
+    }
+}
+
+}  // namespace
+
+Letterbox Letterbox::fit(Vec2 screen, Vec2 window) {
+    Letterbox box;
+    box.scale = std::min(window.x / screen.x, window.y / screen.y);
+    box.offset = (window - screen * box.scale) * 0.5f;
+    return box;
+}
+
+SdlWindow::SdlWindow(const WindowOptions& options, uint32_t window_flags) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
+    window_ = SDL_CreateWindow("Touchline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                               window_flags | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        const std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open a window: " + reason);
+    }
+    if (options.record) log("recording input needs the drawing window; " + options.record->string() + " will not be written");
+}
+
+SdlWindow::~SdlWindow() {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Letterbox SdlWindow::view(const Runtime& runtime) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);  // the units of mouse positions
+    const RuntimeOptions& o = runtime.options();
+    return Letterbox::fit({static_cast<float>(o.width), static_cast<float>(o.height)},
+                          {static_cast<float>(w), static_cast<float>(h)});
+}
+
+float SdlWindow::begin_frame(Runtime& runtime) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle_event(runtime, event);
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = last_frame_ == 0 ? Time::kFixedStep
+                                      : static_cast<float>(static_cast<double>(now - last_frame_) /
+                                                           static_cast<double>(SDL_GetPerformanceFrequency()));
+    last_frame_ = now;
+    return std::clamp(dt, 0.0f, kMaxFrame);
+}
+
+void SdlWindow::end_frame(Runtime&) {
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_frame_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    const double rest = Time::kFixedStep - spent;
+    if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+}
+
+void SdlWindow::pointer(Runtime& runtime, Uint32 type, Vec2 window_pixels) {
+    const Vec2 p = view(runtime).to_screen(window_pixels);
+    Input& input = runtime.input();
+    if (type == SDL_MOUSEBUTTONDOWN || type == SDL_FINGERDOWN) {
+        input.feed_pointer_down(p);
+    } else if (type == SDL_MOUSEBUTTONUP || type == SDL_FINGERUP) {
+        input.feed_pointer_up(p);
+    } else {
+        input.feed_pointer_move(p);
+    }
+}
+
+void SdlWindow::handle_event(Runtime& runtime, const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            if (!quit_sent_) runtime.queue_quit();
+            quit_sent_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized_ = true;
+                    runtime.queue_pause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    // Also sent when a maximized window goes back; only a minimize pauses.
+                    if (minimized_) runtime.queue_pause(false);
+                    minimized_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: runtime.queue_focus(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: runtime.queue_focus(true); break;
+                default: break;
+            }
+            break;
+        // Touches arrive twice, as fingers and as made-up mouse events; the fingers count.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                pointer(runtime, event.type, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID)
+                pointer(runtime, event.type, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // The first finger down is the pointer until it lifts; others are ignored.
+            const SDL_FingerID id = event.tfinger.fingerId;
+            if (event.type == SDL_FINGERDOWN && !finger_) finger_ = id;
+            if (finger_ != id) break;
+            if (event.type == SDL_FINGERUP) finger_.reset();
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            pointer(runtime, event.type, {event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h)});
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (event.key.repeat) break;
+            if (const Key key = key_from_sdl(event.key.keysym.sym); key != Key::None) runtime.input().feed_key(key);
+            break;
+        default: break;
+    }
+}
+
+std::unique_ptr<Backend> open_window(Runtime&, const WindowOptions& options) {
+    return std::make_unique<SdlWindow>(options);
+}
+
+}  // namespace tl

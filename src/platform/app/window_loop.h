@@ -1,0 +1,64 @@
+#pragma once
+// The game in a desktop window: SDL mouse, touch, key and window events become the
+// runtime's input and lifecycle events, and frames run on real time. This plain window
+// draws nothing; a window that draws derives from it (handle_event for its own keys,
+// end_frame to present) and open_window hands it out.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include <SDL.h>
+
+#include "platform/app/backend.h"
+#include "platform/core/math.h"
+
+namespace tl {
+
+struct WindowOptions {
+    int width = 540;  // window pixels
+    int height = 960;
+    std::optional<std::filesystem::path> record;  // write the player's input as a script
+};
+
+// The logical screen scaled to fit the window, centred, with bars on the spare sides.
+struct Letterbox {
+    float scale = 1;
+    Vec2 offset{0, 0};  // window pixels from the window's top-left to the screen's
+
+    static Letterbox fit(Vec2 screen, Vec2 window);
+    // Window pixels (top-left origin) to logical screen pixels (top-left origin).
+    Vec2 to_screen(Vec2 window) const { return (window - offset) / scale; }
+};
+
+class SdlWindow : public Backend {
+public:
+    // Opens the window; throws std::runtime_error with SDL's reason when it cannot.
+    explicit SdlWindow(const WindowOptions& options, uint32_t window_flags = 0);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    float begin_frame(Runtime& runtime) override;
+    // Keeps to about 60 frames a second, as a display's refresh would.
+    void end_frame(Runtime& runtime) override;
+
+protected:
+    SDL_Window* window() const { return window_; }
+    Letterbox view(const Runtime& runtime) const;
+    virtual void handle_event(Runtime& runtime, const SDL_Event& event);
+
+private:
+    void pointer(Runtime& runtime, Uint32 type, Vec2 window_pixels);
+
+    SDL_Window* window_ = nullptr;
+    Uint64 last_frame_ = 0;
+    bool minimized_ = false;
+    bool quit_sent_ = false;
+    std::optional<SDL_FingerID> finger_;  // the touch that acts as the pointer
+};
+
+// The game's window.
+std::unique_ptr<Backend> open_window(Runtime& runtime, const WindowOptions& options);
+
+}  // namespace tl

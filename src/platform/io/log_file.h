@@ -1,0 +1,35 @@
+#pragma once
+// Sends the game's log lines to stderr and to touchline.log in the data folder.
+//
+// Each run starts the file anew: the log tells about the last run only, and two runs with
+// the same seed and script leave the same file. Lines are flushed one by one, so a crash
+// keeps everything logged before it. The log is a stream, not a record, and is appended
+// to in place rather than replaced like the game's other files.
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/core/log.h"
+
+namespace tl {
+
+class LogFile {
+public:
+    // Opens (truncates) dir/touchline.log; throws IoError when it cannot.
+    explicit LogFile(const std::filesystem::path& dir);
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    // Writes the lines `log` already holds, then every new one as it comes. The log must
+    // not outlive this file, or must be detached first.
+    void attach(Log& log);
+    void detach(Log& log);
+
+    void write(std::string_view line);
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace tl
