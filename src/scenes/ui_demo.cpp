@@ -231,7 +231,7 @@ void build_ui_demo(Engine& engine, Scene&) {
 
     // Top bar: level, title, coins.
     Object& top = panel(canvas, "TopBar", {24, 56}, {1032, 130}, 0x12361C, 40);
-    top.get_component<Image>()->set_alpha(0.95f);
+    top.get_component<Image>()->set_alpha(1.0f);
     Object& level = panel(top, "Level", {18, 18}, {190, 94}, 0x2E7D32, 47, false);
     label(level, "Label", "Lv. 7", 44, 0xFFFFFF, TextAnchor::MiddleCenter, true);
     label(top, "Title", "MY TEAM", 56, 0xFFFFFF, TextAnchor::MiddleCenter, true);
@@ -271,7 +271,7 @@ void build_ui_demo(Engine& engine, Scene&) {
 
     // The squad: a vertical scroll view of rows.
     Object& list = panel(canvas, "Squad", {24, 470}, {1032, 860}, 0x12361C, 44);
-    list.get_component<Image>()->set_alpha(0.94f);
+    list.get_component<Image>()->set_alpha(1.0f);
     label(create_ui_object(list, "Header"), "Title", "SQUAD", 40, 0xC8E6C9, TextAnchor::UpperLeft, true)
         .object()
         .parent()

@@ -72,6 +72,12 @@ CommandLineResult parse_command_line(std::span<const std::string_view> args) {
             uint64_t seed = 0;
             if (!parse_u64(*v, seed)) return fail("--seed: '" + std::string(*v) + "' is not a whole number");
             o.seed = seed;
+        } else if (flag == "--scene") {
+            const auto v = value();
+            uint64_t index = 0;
+            if (!v || !parse_u64(*v, index) || index > 1000)
+                return fail("--scene needs a build index (0 to 1000)");
+            o.scene = static_cast<int>(index);
         } else if (flag == "--size" || flag == "--window") {
             const auto v = value();
             if (!v) return fail(name + " needs a size like 1080x1920");
@@ -98,6 +104,7 @@ std::string usage() {
            "  --seed N         repeat every random draw of a run\n"
            "  --size WxH       the logical screen in pixels (default 1080x1920)\n"
            "  --window WxH     the window, showing the screen scaled to fit (default 540x960)\n"
+           "  --scene N        start in the scene of build index N (default 0)\n"
            "  --headless       no window and no sound; every frame is exactly 1/60 s.\n"
            "                   Without --script the game runs 10 s of frames and quits\n"
            "  --script FILE    play the input of FILE, then quit\n"

@@ -80,6 +80,12 @@ void Engine::register_scene(int build_index, std::string name, SceneBuilder buil
     scene_defs_.push_back({build_index, std::move(name), std::move(builder)});
 }
 
+bool Engine::has_scene(int build_index) const {
+    for (const SceneDef& d : scene_defs_)
+        if (d.build_index == build_index) return true;
+    return false;
+}
+
 void Engine::load_scene(int build_index) { pending_scene_ = build_index; }
 
 void Engine::load_scene_now(int build_index) {

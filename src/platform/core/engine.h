@@ -71,6 +71,7 @@ public:
 
     // Scenes.
     void register_scene(int build_index, std::string name, SceneBuilder builder);
+    bool has_scene(int build_index) const;
     // Load at the end of the current frame.
     void load_scene(int build_index);
     // Load right away (start-up; never from inside a frame).
