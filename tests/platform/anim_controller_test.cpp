@@ -252,14 +252,14 @@ TEST_F(AnimTest, SwitchingOffAndOnStartsOverAndClonesPoseTheirOwnChildren) {
 }
 
 TEST(AnimCurve, KeysTravelLinearlySmoothlyOrInSteps) {
-    const std::vector<Keyframe> keys{{0, Vec4(0)}, {1, Vec4(10, 0, 0, 0)}, {2, Vec4(10, 0, 0, 0)}, {3, Vec4(0)}};
+    const std::vector<ClipKey> keys{{0, Vec4(0)}, {1, Vec4(10, 0, 0, 0)}, {2, Vec4(10, 0, 0, 0)}, {3, Vec4(0)}};
     struct Case {
         Interp interp;
         float t, expected;
     };
     for (const Case& k : {Case{Interp::Linear, 0.25f, 2.5f}, Case{Interp::Step, 0.99f, 0}, Case{Interp::Smooth, 0.5f, 5},
                           Case{Interp::Smooth, 1.5f, 10}, Case{Interp::Linear, 9, 0}, Case{Interp::Linear, -1, 0}}) {
-        std::vector<Keyframe> ks = keys;
+        std::vector<ClipKey> ks = keys;
         for (auto& key : ks) key.interp = k.interp;
         EXPECT_NEAR(KeyCurve(1, ks).sample(k.t).x, k.expected, 1e-4) << "t " << k.t;
     }

@@ -73,6 +73,6 @@ TEST(Dump, StateGathersTheRuntimeTheServicesAndTheGame) {
     for (int i = 0; i < 3; ++i) rt.step_frame();
 
     const nlohmann::json state = dump_state(rt);
-    EXPECT_EQ(state.dump(), R"({"activeScene":0,"frameCount":3,"gamestate":1,"log":["Win"],)"
+    EXPECT_EQ(state.dump(), R"({"activeScene":0,"clipsPlayed":[],"frameCount":3,"gamestate":1,"log":["Win"],)"
                             R"("prefs":{"level":3,"totalCoin":120},"timeScale":2.0})");
 }

@@ -191,7 +191,8 @@ TEST_F(ScriptTest, MissingObjectsStopTheScriptWithExitThree) {
     EXPECT_EQ(failure("down-on Plain\n"), std::make_pair(3, std::string("test.txt:1: 'Plain' has no screen position")));
 }
 
-TEST_F(ScriptTest, ScreenshotsNeedARenderer) {
+TEST_F(ScriptTest, ScreenshotsGoThroughTheRenderer) {
+    rt->screenshot = nullptr;
     EXPECT_EQ(failure("frames 1\nscreenshot shot.png\n"),
               std::make_pair(1, std::string("test.txt:2: screenshot: this build cannot draw pictures")));
     std::vector<std::filesystem::path> asked;

@@ -53,7 +53,7 @@ ClipBuilder& ClipBuilder::interpolation(Interp interp) {
 
 template <class List, class Fn>
 ClipBuilder& ClipBuilder::add(std::string path, std::string property, ValueKind kind, const List& keys, Fn convert) {
-    std::vector<Keyframe> frames;
+    std::vector<ClipKey> frames;
     frames.reserve(keys.size());
     for (const auto& [t, v] : keys) frames.push_back({t, convert(v), interp_});
     return track(std::move(path), std::move(property), kind, std::move(frames));
@@ -95,7 +95,7 @@ ClipBuilder& ClipBuilder::value(std::string path, std::string property, Keys1 ke
     return add(std::move(path), std::move(property), ValueKind::Float, keys, [](float v) { return Vec4(v, 0, 0, 0); });
 }
 
-ClipBuilder& ClipBuilder::track(std::string path, std::string property, ValueKind kind, std::vector<Keyframe> keys) {
+ClipBuilder& ClipBuilder::track(std::string path, std::string property, ValueKind kind, std::vector<ClipKey> keys) {
     clip_.tracks.push_back({std::move(path), std::move(property), kind, KeyCurve(channel_count(kind), std::move(keys))});
     return *this;
 }

@@ -68,7 +68,7 @@ public:
     ClipBuilder& color(std::string path, std::string property, KeysColor keys);
     ClipBuilder& value(std::string path, std::string property, Keys1 keys);
     // Any registered property with keys of its kind's channel count.
-    ClipBuilder& track(std::string path, std::string property, ValueKind kind, std::vector<Keyframe> keys);
+    ClipBuilder& track(std::string path, std::string property, ValueKind kind, std::vector<ClipKey> keys);
     // A marked frame: at `time` the operation `name` is called on the animated object.
     ClipBuilder& event(float time, std::string name);
 

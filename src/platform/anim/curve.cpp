@@ -5,9 +5,9 @@
 
 namespace tl {
 
-KeyCurve::KeyCurve(int channels, std::vector<Keyframe> keys) : channels_(channels), keys_(std::move(keys)) {
+KeyCurve::KeyCurve(int channels, std::vector<ClipKey> keys) : channels_(channels), keys_(std::move(keys)) {
     assert(channels >= 1 && channels <= 4);
-    std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys_.begin(), keys_.end(), [](const ClipKey& a, const ClipKey& b) { return a.time < b.time; });
     const size_t n = keys_.size();
     tangents_.assign(n, Vec4(0));
     // Interior keys take the weighted average slope of their two segments, unless the value
@@ -35,11 +35,11 @@ Vec4 KeyCurve::sample(float t) const {
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
     const auto it = std::upper_bound(keys_.begin(), keys_.end(), t,
-                                     [](float v, const Keyframe& k) { return v < k.time; });
+                                     [](float v, const ClipKey& k) { return v < k.time; });
     const size_t i1 = static_cast<size_t>(it - keys_.begin());
     const size_t i0 = i1 - 1;
-    const Keyframe& a = keys_[i0];
-    const Keyframe& b = keys_[i1];
+    const ClipKey& a = keys_[i0];
+    const ClipKey& b = keys_[i1];
     const float span = b.time - a.time;
     if (span <= 0) return b.value;
     const float u = (t - a.time) / span;

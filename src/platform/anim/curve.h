@@ -11,7 +11,7 @@ namespace tl {
 
 enum class Interp { Smooth, Linear, Step };
 
-struct Keyframe {
+struct ClipKey {
     float time = 0;
     Vec4 value{0};
     Interp interp = Interp::Smooth;  // how the value travels from this key to the next
@@ -21,10 +21,10 @@ class KeyCurve {
 public:
     KeyCurve() = default;
     // Keys in any order; they are sorted by time. `channels` is 1..4.
-    KeyCurve(int channels, std::vector<Keyframe> keys);
+    KeyCurve(int channels, std::vector<ClipKey> keys);
 
     int channels() const { return channels_; }
-    const std::vector<Keyframe>& keys() const { return keys_; }
+    const std::vector<ClipKey>& keys() const { return keys_; }
     bool empty() const { return keys_.empty(); }
     float end_time() const { return keys_.empty() ? 0.0f : keys_.back().time; }
 
@@ -33,7 +33,7 @@ public:
 
 private:
     int channels_ = 1;
-    std::vector<Keyframe> keys_;
+    std::vector<ClipKey> keys_;
     std::vector<Vec4> tangents_;  // slope per second at each key
 };
 

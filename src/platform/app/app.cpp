@@ -68,8 +68,6 @@ int run_app(int argc, char** argv, const GameSetup& setup) {
         const std::unique_ptr<Backend> backend = open_backend(runtime, cmd);
         std::optional<ScriptPlayer> player;
         if (script) player.emplace(std::move(*script), runtime);
-        if (!runtime.engine().has_scene(cmd.scene))
-            return complain("touchline: --scene: no scene has build index " + std::to_string(cmd.scene), 2);
         runtime.engine().load_scene_now(cmd.scene);
 
         // Update and draw until the frame that delivers quit has run.

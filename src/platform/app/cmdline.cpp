@@ -75,8 +75,8 @@ CommandLineResult parse_command_line(std::span<const std::string_view> args) {
         } else if (flag == "--scene") {
             const auto v = value();
             uint64_t index = 0;
-            if (!v || !parse_u64(*v, index) || index > 1000)
-                return fail("--scene needs a build index (0 to 1000)");
+            if (!v || !parse_u64(*v, index) || index > 99)
+                return fail("--scene needs a build index from 0 to 99");
             o.scene = static_cast<int>(index);
         } else if (flag == "--size" || flag == "--window") {
             const auto v = value();
@@ -104,11 +104,12 @@ std::string usage() {
            "  --seed N         repeat every random draw of a run\n"
            "  --size WxH       the logical screen in pixels (default 1080x1920)\n"
            "  --window WxH     the window, showing the screen scaled to fit (default 540x960)\n"
-           "  --scene N        start in the scene of build index N (default 0)\n"
            "  --headless       no window and no sound; every frame is exactly 1/60 s.\n"
            "                   Without --script the game runs 10 s of frames and quits\n"
            "  --script FILE    play the input of FILE, then quit\n"
            "  --record FILE    write this run's input as a script that replays it\n"
+           "  --scene N        start in the scene with build index N (default 0; the\n"
+           "                   engine's demo screens live at 7, 8 and 9)\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"
