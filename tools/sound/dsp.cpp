@@ -119,14 +119,6 @@ float Voice::square(float freq, int harmonics) {
     return 0.75f * harmonic_sum(x, n, 2, [](int k) { return 1.0f / static_cast<float>(k); });
 }
 
-float Voice::triangle(float freq) {
-    const float x = advance(freq);
-    const int n = harmonics_below_nyquist(freq, 15);
-    return 0.8f * harmonic_sum(x, n, 2, [](int k) {
-               return ((k / 2) % 2 ? -1.0f : 1.0f) / static_cast<float>(k * k);
-           });
-}
-
 float Noise::pink() {
     const float w = white();
     b_[0] = 0.99886f * b_[0] + w * 0.0555179f;
@@ -138,11 +130,6 @@ float Noise::pink() {
     const float out = b_[0] + b_[1] + b_[2] + b_[3] + b_[4] + b_[5] + b_[6] + w * 0.5362f;
     b_[6] = w * 0.115926f;
     return out * 0.11f;
-}
-
-float Noise::brown() {
-    brown_ = (brown_ + 0.02f * white()) / 1.02f;
-    return brown_ * 3.5f;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -159,12 +146,6 @@ void Filter::lowpass(float freq, float q) {
     const float w = kTwoPi * std::clamp(freq, 10.0f, 0.45f * kRate) / kRate;
     const float c = std::cos(w), alpha = std::sin(w) / (2 * q);
     set((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
-}
-
-void Filter::highpass(float freq, float q) {
-    const float w = kTwoPi * std::clamp(freq, 10.0f, 0.45f * kRate) / kRate;
-    const float c = std::cos(w), alpha = std::sin(w) / (2 * q);
-    set((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
 }
 
 void Filter::bandpass(float freq, float q) {

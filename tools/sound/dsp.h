@@ -55,7 +55,6 @@ public:
     float saw(float freq, int harmonics, float tilt = 1);
     // Odd harmonics only: a hollow, clarinet- or square-like tone.
     float square(float freq, int harmonics);
-    float triangle(float freq);
 
 private:
     float advance(float freq) {
@@ -73,21 +72,17 @@ public:
     float white() { return rng_.signed_unit(); }
     // Pink (-3 dB per octave): the hiss of a crowd, wind and breath.
     float pink();
-    // Brown (-6 dB per octave): rumble.
-    float brown();
     tools::Rng& rng() { return rng_; }
 
 private:
     tools::Rng rng_;
     float b_[7]{};
-    float brown_ = 0;
 };
 
 // A two-pole filter (the usual cookbook forms); its settings may change as it runs.
 class Filter {
 public:
     void lowpass(float freq, float q = 0.707f);
-    void highpass(float freq, float q = 0.707f);
     void bandpass(float freq, float q);
     float operator()(float x) {
         const float y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
