@@ -202,10 +202,10 @@ void Object::attach(std::unique_ptr<Component> c) {
     ref.object_ = this;
     if (auto* r = dynamic_cast<RectTransform*>(&ref)) {
         assert(!rect_ && "an object has one rectangle");
-        // Keep the object where it stands: the rectangle takes over x and y.
-        const Vec3 lp = local_position_;
         rect_ = r;
-        set_local_position(lp);
+        // A new rectangle keeps the object where it stands: it takes over x and y. A copied
+        // one already holds its anchored position.
+        if (!detail::cloning) set_local_position(local_position_);
     }
     components_.push_back(std::move(c));
     engine_->register_component(*this, ref);
