@@ -6,6 +6,8 @@
 #include "core/level_manager.h"
 #include "platform/io/json_record.h"
 #include "platform/io/resources.h"
+#include "platform/render/particles.h"
+#include "training/midfielder_behaviour.h"
 #include "scenes/demo_scene.h"
 #include "scenes/management_scene.h"
 #include "scenes/match_scene.h"
@@ -25,6 +27,22 @@ std::vector<int> roster_positions(tl::Resources& resources) {
     return positions;
 }
 
+// Every model's performer gets the game's drill behaviour, its limb anchors and a sweat
+// effect on its head.
+void equip_player_models(tl::Engine& engine, tl::Resources& resources, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        tl::Ref<tl::Object> model = resources.get_template("Models/Player" + std::to_string(i));
+        if (!model) continue;
+        tl::Object& performer = *model->child(0);
+        auto& behaviour = performer.add_component<MidfielderBehaviour>();
+        const auto anchors = player_limb_anchors(*model);
+        for (tl::Object* a : anchors) behaviour.uzuvList.push_back(a);
+        tl::Object& sweat = engine.create_object("Sweat", anchors[2]);
+        sweat.set_local_position({0, 0.12f, 0.05f});
+        behaviour.sweatFx = sweat.add_component<tl::ParticleSystem>(tl::ParticleSystem::sweat_drops());
+    }
+}
+
 // The game's part of a dump-state file: the game state and every record.
 void dump_game_state(tl::Resources& resources, nlohmann::json& out) {
     out["gameState"] = static_cast<int>(LevelManager::gamestate);
@@ -42,7 +60,9 @@ void register_game(tl::Runtime& runtime) {
     tl::Engine& engine = runtime.engine();
     tl::Resources& resources = runtime.get<tl::Resources>();
     resources.set_loader<LevelAssetCreate>(LevelAssetCreate::Load);
-    register_player_models(engine, resources, roster_positions(resources), 7);
+    const std::vector<int> positions = roster_positions(resources);
+    register_player_models(engine, resources, positions, 7);
+    equip_player_models(engine, resources, positions.size());
     register_templates(engine, resources);
     engine.register_scene(0, "Management", build_management_scene);
     engine.register_scene(1, "Match", build_match_scene);

@@ -94,16 +94,21 @@ tl::Object& build_field(tl::Object& ui) {
         img.set_pointer_target(false);
     }
 
+    // The position names under the slots; a slot's only child is the card on it.
+    tl::Object& marks = fill(field, "Marks");
+    for (const SlotSpot& spot : kSlots) {
+        tl::Object& tag = place(marks, "Mark", spot.anchor, {0, 0}, {kCardWidth, kCardHeight});
+        tag.rect()->set_pivot({0.5f, 0.5f});
+        label(tag, position_name(spot.position), 44, paper.with_alpha(0.7f), tl::TextAnchor::MiddleCenter, true);
+    }
     tl::Object& slots = fill(field, "Positions");
     slots.add_component<PositionsMom>();
-    for (size_t i = 0; i < kSlots.size(); ++i) {
-        tl::Object& slot = place(slots, "Slot", kSlots[i].anchor, {0, 0}, {kCardWidth + 8, kCardHeight + 8});
+    for (const SlotSpot& spot : kSlots) {
+        tl::Object& slot = place(slots, "Slot", spot.anchor, {0, 0}, {kCardWidth + 8, kCardHeight + 8});
         slot.rect()->set_pivot({0.5f, 0.5f});  // a card lands on the slot's centre
         auto& bg = panel(slot, paper.with_alpha(0.35f), 26, false);
         bg.set_pointer_target(false);
-        slot.add_component<Positions>().position = kSlots[i].position;
-        tl::Object& tag = fill(slot, "Tag");
-        label(tag, position_name(kSlots[i].position), 40, paper.with_alpha(0.8f), tl::TextAnchor::MiddleCenter, true);
+        slot.add_component<Positions>().position = spot.position;
     }
     return field;
 }
