@@ -23,7 +23,7 @@ std::string AnalyticsClient::now_iso8601() const {
     const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char buf[40];
+    char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                   utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis % 1000));
     return buf;
@@ -57,7 +57,5 @@ bool AnalyticsClient::flush() {
     buffer_.clear();
     return true;
 }
-
-void AnalyticsClient::dump_state(nlohmann::json& out) const { out["analyticsBuffered"] = buffer_.size(); }
 
 }  // namespace tl

@@ -26,7 +26,6 @@ public:
     size_t buffered() const { return buffer_.size(); }
     std::filesystem::path file() const { return data_dir_ / "analytics.jsonl"; }
 
-    void dump_state(nlohmann::json& out) const override;
 
 private:
     std::string now_iso8601() const;
