@@ -187,7 +187,7 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
     r.set_anchors({0, 0}, {1, kHandShare});
     r.set_size_delta({0, 0});
     tl::Object& frame = fill(hand, "Frame");
-    auto& tray = panel(frame, kit::colors::night.with_alpha(0.95f), 0, true);
+    auto& tray = panel(frame, kit::colors::night, 0, true);
     tray.shadow.offset = {0, 10};
     tl::Object& scroll_obj = fill(frame, "Scroll", 0, 20, 0, 70);
     scroll_obj.add_component<tl::RectMask>();
@@ -195,6 +195,10 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
     catcher.set_color(tl::Color::clear());
     auto& scroll = scroll_obj.add_component<tl::ScrollRect>();
     scroll.vertical = false;
+    // Under the cards: what the strip is for, seen while it is empty.
+    tl::Object& hint = place(scroll_obj, "Hint", {0.5f, 0.5f}, {0, 0}, {960, 60});
+    label(hint, "Drag a card down here to rest him. Bought players wait here too.", 34, paper.with_alpha(0.45f),
+          tl::TextAnchor::MiddleCenter);
     tl::Object& content = scroll_obj.engine().create_object("Content", &scroll_obj);
     auto& cr = content.add_component<tl::RectTransform>();
     cr.set_anchors({0, 0}, {0, 1});
@@ -210,6 +214,7 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
 
     tl::Object& header = place(frame, "Header", {0.5f, 1}, {0, -36}, {700, 56});
     label(header, "YOUR BENCH", 40, paper.with_alpha(0.85f), tl::TextAnchor::MiddleCenter, true);
+
     tl::Object& close = place(frame, "Close", {1, 1}, {-24, -8}, {84, 84});
     icon_button(close, "Icons/Close", kit::colors::grey, [] { CardPanel::instance->OpenCloseUI(); });
 
@@ -460,26 +465,26 @@ void build_training_card(tl::Object& ui) {
     auto& bg = panel(popup, kit::colors::cream, 12, true);
     bg.shadow.offset = {0, -3};
     bg.shadow.softness = 6;
-    tl::Object& name = place(popup, "Name", {0.5f, 1}, {0, -10}, {kCardWidth - 20, 22});
-    label(name, "", 17, ink, tl::TextAnchor::MiddleCenter, true);
-    tl::Object& overall = place(popup, "Overall", {0, 1}, {8, -36}, {60, 34});
-    label(overall, "", 28, ink, tl::TextAnchor::UpperLeft, true);
-    tl::Object& badge = place(popup, "Badge", {1, 1}, {-8, -36}, {32, 32});
+    tl::Object& name = place(popup, "Name", {0.5f, 1}, {0, -8}, {kCardWidth - 36, 22});
+    label(name, "", 16, ink, tl::TextAnchor::MiddleCenter, true);
+    tl::Object& overall = place(popup, "Overall", {0, 1}, {10, -32}, {50, 30});
+    label(overall, "", 26, ink, tl::TextAnchor::UpperLeft, true);
+    tl::Object& badge = place(popup, "Badge", {1, 1}, {-10, -34}, {28, 28});
     image(badge, "").preserve_aspect = true;
-    tl::Object& view = place(popup, "ModelView", {0.5f, 0.5f}, {0, 4}, {kCardWidth - 16, 120});
+    tl::Object& view = place(popup, "ModelView", {0.5f, 0.5f}, {0, -18}, {kCardWidth - 16, 116});
     auto& raw = view.add_component<tl::RawImage>();
     raw.corner_radius = 8;
     raw.set_pointer_target(false);
-    tl::Object& close = place(popup, "Close", {1, 1}, {6, 6}, {26, 26});
+    tl::Object& close = place(popup, "Close", {1, 1}, {4, 4}, {24, 24});
     icon_button(close, "Icons/Close", kit::colors::grey, [] { InputBlockerPanel::instance->CloseTrainCardUI(); });
-    tl::Object& pic = place(popup, "Portrait", {0, 0}, {6, 40}, {44, 52});
+    tl::Object& pic = place(popup, "Portrait", {0.5f, 1}, {0, -30}, {40, 38});
     image(pic, "").preserve_aspect = true;
-    tl::Object& train = place(popup, "Train", {0.5f, 0}, {0, 8}, {120, 30});
+    tl::Object& train = place(popup, "Train", {0.5f, 0}, {0, 8}, {124, 28});
     button(train, "TRAIN", kit::colors::orange,
            [] {
                if (Player::instance && Player::instance->trainingCard) Player::instance->trainingCard->TrainButton();
            },
-           18, 10);
+           17, 10);
     popup.add_component<TrainingCard>();
 }
 
