@@ -437,7 +437,7 @@ void build_match_panel(tl::Object& ui) {
     tl::Object& ours = place(body, "OurCaption", {0.25f, 0.62f}, {0, 90}, {360, 60});
     label(ours, "YOUR TEAM", 40, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
     tl::Object& our_badge = place(body, "OurBadge", {0.25f, 0.62f}, {0, -30}, {180, 180});
-    image(our_badge, "Icons/Power", kit::colors::blue).preserve_aspect = true;
+    image(our_badge, "Icons/Lightning", kit::colors::blue).preserve_aspect = true;
     tl::Object& our_power = place(body, "OurPower", {0.25f, 0.4f}, {0, 0}, {360, 120});
     label(our_power, "0", 100, kit::colors::blue, tl::TextAnchor::MiddleCenter, true);
     tl::Object& versus = place(body, "Versus", {0.5f, 0.5f}, {0, 20}, {160, 120});
@@ -447,7 +447,7 @@ void build_match_panel(tl::Object& ui) {
     tl::Object& enemy_power = place(body, "EnemyPower", {0.75f, 0.4f}, {0, 0}, {360, 120});
     label(enemy_power, "0", 100, kit::colors::red, tl::TextAnchor::MiddleCenter, true);
     tl::Object& their_badge = place(body, "TheirBadge", {0.75f, 0.62f}, {0, -30}, {180, 180});
-    image(their_badge, "Icons/Power", kit::colors::red).preserve_aspect = true;
+    image(their_badge, "Icons/Lightning", kit::colors::red).preserve_aspect = true;
     // Children 3 and 6 are the two powers.
     our_power.set_sibling_index(3);
     enemy_power.set_sibling_index(6);
@@ -536,7 +536,7 @@ void build_training_screen(tl::Object& canvas) {
     tl::Object& info = fill(header, "Info");
     panel(info, kit::colors::night.with_alpha(0.85f), 44, true).set_pointer_target(true);
 
-    tl::Object& exp = place(info, "ExpBar", {0.5f, 0}, {110, 40}, {560, 60});
+    tl::Object& exp = place(info, "ExpBar", {0.5f, 0}, {110, 36}, {560, 60});
     panel(exp, tl::Color(1, 1, 1, 0.15f), 30, false).set_pointer_target(false);
     tl::Object& fill_obj = fill(exp, "Fill", 5, 5, 5, 5);
     auto& fill_img = panel(fill_obj, kit::colors::green, 25, false);
@@ -558,9 +558,9 @@ void build_training_screen(tl::Object& canvas) {
     image(pic, "").preserve_aspect = true;
     card.add_component<FieldCard>();
 
-    tl::Object& title = place(info, "Title", {0.5f, 1}, {110, -50}, {560, 70});
+    tl::Object& title = place(info, "Title", {0.5f, 1}, {110, -18}, {560, 70});
     label(title, "TRAINING", 56, kit::colors::gold, tl::TextAnchor::MiddleCenter, true);
-    tl::Object& stats = place(info, "Stats", {0.5f, 0.5f}, {110, 10}, {560, 90});
+    tl::Object& stats = place(info, "Stats", {0.5f, 0.5f}, {110, 6}, {560, 90});
     tl::Object& stat_badge = place(stats, "Badge", {0.5f, 0.5f}, {-70, 0}, {84, 84});
     image(stat_badge, "").preserve_aspect = true;
     tl::Object& stat_overall = place(stats, "Overall", {0.5f, 0.5f}, {60, 0}, {160, 84});
@@ -569,7 +569,8 @@ void build_training_screen(tl::Object& canvas) {
     tl::Object& prev = place(screen, "Previous", {0, 0.5f}, {40, -60}, {140, 140});
     icon_button(prev, "Icons/Back", kit::colors::blue, [] { FootballPanel::instance->SwapPlayer(false); });
     tl::Object& next = place(screen, "Next", {1, 0.5f}, {-40, -60}, {140, 140});
-    icon_button(next, "Icons/Next", kit::colors::blue, [] { FootballPanel::instance->SwapPlayer(true); });
+    icon_button(next, "Icons/Back", kit::colors::blue, [] { FootballPanel::instance->SwapPlayer(true); });
+    next.child(0)->set_local_scale({-1, 1, 1});  // the back arrow, mirrored
     fill(screen, "LevelUps");
     tl::Object& exit = place(screen, "Exit", {0.5f, 0}, {-200, 90}, {340, 140});
     button(exit, "DONE", kit::colors::orange, [] { FootballPanel::instance->ExitTraining(); }, 56, 40);
@@ -615,15 +616,16 @@ void build_ui(tl::Engine& engine) {
     build_player_list(ui);
     build_match_panel(ui);
     settings.set_as_last_sibling();
-    build_training_card(ui);
-    fill(ui, "BonusTextParent").add_component<BonusTextParent>();
 
-    // The card blocker: its go-back button (the whole screen) closes the training card.
+    // The card blocker: its go-back button (the whole screen around the training card)
+    // closes the card; the card itself lies above it.
     tl::Object& card_blocker = build_blocker(ui, "InputBlockerPanel");
     auto& go_back = card_blocker.add_component<tl::Button>();
     go_back.normal_tint = go_back.disabled_tint = go_back.pressed_tint = tl::Color::white();
     go_back.add_on_click([] { InputBlockerPanel::instance->CloseTrainCardUI(); });
     card_blocker.add_component<InputBlockerPanel>();
+    build_training_card(ui);
+    fill(ui, "BonusTextParent").add_component<BonusTextParent>();
 
     // While a card is held, sliding it down to the bottom edge opens the hand.
     tl::Object& hover = place(ui, "HandOpener", {0.5f, 0}, {0, 0}, {1080, 140});
