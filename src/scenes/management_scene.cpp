@@ -187,7 +187,7 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
     r.set_anchors({0, 0}, {1, kHandShare});
     r.set_size_delta({0, 0});
     tl::Object& frame = fill(hand, "Frame");
-    auto& tray = panel(frame, kit::colors::night.with_alpha(0.95f), 0, true);
+    auto& tray = panel(frame, kit::colors::night, 0, true);
     tray.shadow.offset = {0, 10};
     tl::Object& scroll_obj = fill(frame, "Scroll", 0, 20, 0, 70);
     scroll_obj.add_component<tl::RectMask>();
@@ -195,6 +195,10 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
     catcher.set_color(tl::Color::clear());
     auto& scroll = scroll_obj.add_component<tl::ScrollRect>();
     scroll.vertical = false;
+    // Under the cards: what the strip is for, seen while it is empty.
+    tl::Object& hint = place(scroll_obj, "Hint", {0.5f, 0.5f}, {0, 0}, {960, 60});
+    label(hint, "Drag a card down here to rest him. Bought players wait here too.", 34, paper.with_alpha(0.45f),
+          tl::TextAnchor::MiddleCenter);
     tl::Object& content = scroll_obj.engine().create_object("Content", &scroll_obj);
     auto& cr = content.add_component<tl::RectTransform>();
     cr.set_anchors({0, 0}, {0, 1});
@@ -210,6 +214,7 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
 
     tl::Object& header = place(frame, "Header", {0.5f, 1}, {0, -36}, {700, 56});
     label(header, "YOUR BENCH", 40, paper.with_alpha(0.85f), tl::TextAnchor::MiddleCenter, true);
+
     tl::Object& close = place(frame, "Close", {1, 1}, {-24, -8}, {84, 84});
     icon_button(close, "Icons/Close", kit::colors::grey, [] { CardPanel::instance->OpenCloseUI(); });
 
@@ -432,7 +437,7 @@ void build_match_panel(tl::Object& ui) {
     tl::Object& ours = place(body, "OurCaption", {0.25f, 0.62f}, {0, 90}, {360, 60});
     label(ours, "YOUR TEAM", 40, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
     tl::Object& our_badge = place(body, "OurBadge", {0.25f, 0.62f}, {0, -30}, {180, 180});
-    image(our_badge, "Icons/Power", kit::colors::blue).preserve_aspect = true;
+    image(our_badge, "Icons/Lightning", kit::colors::blue).preserve_aspect = true;
     tl::Object& our_power = place(body, "OurPower", {0.25f, 0.4f}, {0, 0}, {360, 120});
     label(our_power, "0", 100, kit::colors::blue, tl::TextAnchor::MiddleCenter, true);
     tl::Object& versus = place(body, "Versus", {0.5f, 0.5f}, {0, 20}, {160, 120});
@@ -442,7 +447,7 @@ void build_match_panel(tl::Object& ui) {
     tl::Object& enemy_power = place(body, "EnemyPower", {0.75f, 0.4f}, {0, 0}, {360, 120});
     label(enemy_power, "0", 100, kit::colors::red, tl::TextAnchor::MiddleCenter, true);
     tl::Object& their_badge = place(body, "TheirBadge", {0.75f, 0.62f}, {0, -30}, {180, 180});
-    image(their_badge, "Icons/Power", kit::colors::red).preserve_aspect = true;
+    image(their_badge, "Icons/Lightning", kit::colors::red).preserve_aspect = true;
     // Children 3 and 6 are the two powers.
     our_power.set_sibling_index(3);
     enemy_power.set_sibling_index(6);
@@ -460,26 +465,26 @@ void build_training_card(tl::Object& ui) {
     auto& bg = panel(popup, kit::colors::cream, 12, true);
     bg.shadow.offset = {0, -3};
     bg.shadow.softness = 6;
-    tl::Object& name = place(popup, "Name", {0.5f, 1}, {0, -10}, {kCardWidth - 20, 22});
-    label(name, "", 17, ink, tl::TextAnchor::MiddleCenter, true);
-    tl::Object& overall = place(popup, "Overall", {0, 1}, {8, -36}, {60, 34});
-    label(overall, "", 28, ink, tl::TextAnchor::UpperLeft, true);
-    tl::Object& badge = place(popup, "Badge", {1, 1}, {-8, -36}, {32, 32});
+    tl::Object& name = place(popup, "Name", {0.5f, 1}, {0, -8}, {kCardWidth - 36, 22});
+    label(name, "", 16, ink, tl::TextAnchor::MiddleCenter, true);
+    tl::Object& overall = place(popup, "Overall", {0, 1}, {10, -32}, {50, 30});
+    label(overall, "", 26, ink, tl::TextAnchor::UpperLeft, true);
+    tl::Object& badge = place(popup, "Badge", {1, 1}, {-10, -34}, {28, 28});
     image(badge, "").preserve_aspect = true;
-    tl::Object& view = place(popup, "ModelView", {0.5f, 0.5f}, {0, 4}, {kCardWidth - 16, 120});
+    tl::Object& view = place(popup, "ModelView", {0.5f, 0.5f}, {0, -18}, {kCardWidth - 16, 116});
     auto& raw = view.add_component<tl::RawImage>();
     raw.corner_radius = 8;
     raw.set_pointer_target(false);
-    tl::Object& close = place(popup, "Close", {1, 1}, {6, 6}, {26, 26});
+    tl::Object& close = place(popup, "Close", {1, 1}, {4, 4}, {24, 24});
     icon_button(close, "Icons/Close", kit::colors::grey, [] { InputBlockerPanel::instance->CloseTrainCardUI(); });
-    tl::Object& pic = place(popup, "Portrait", {0, 0}, {6, 40}, {44, 52});
+    tl::Object& pic = place(popup, "Portrait", {0.5f, 1}, {0, -30}, {40, 38});
     image(pic, "").preserve_aspect = true;
-    tl::Object& train = place(popup, "Train", {0.5f, 0}, {0, 8}, {120, 30});
+    tl::Object& train = place(popup, "Train", {0.5f, 0}, {0, 8}, {124, 28});
     button(train, "TRAIN", kit::colors::orange,
            [] {
                if (Player::instance && Player::instance->trainingCard) Player::instance->trainingCard->TrainButton();
            },
-           18, 10);
+           17, 10);
     popup.add_component<TrainingCard>();
 }
 
@@ -531,7 +536,7 @@ void build_training_screen(tl::Object& canvas) {
     tl::Object& info = fill(header, "Info");
     panel(info, kit::colors::night.with_alpha(0.85f), 44, true).set_pointer_target(true);
 
-    tl::Object& exp = place(info, "ExpBar", {0.5f, 0}, {110, 40}, {560, 60});
+    tl::Object& exp = place(info, "ExpBar", {0.5f, 0}, {110, 36}, {560, 60});
     panel(exp, tl::Color(1, 1, 1, 0.15f), 30, false).set_pointer_target(false);
     tl::Object& fill_obj = fill(exp, "Fill", 5, 5, 5, 5);
     auto& fill_img = panel(fill_obj, kit::colors::green, 25, false);
@@ -553,9 +558,9 @@ void build_training_screen(tl::Object& canvas) {
     image(pic, "").preserve_aspect = true;
     card.add_component<FieldCard>();
 
-    tl::Object& title = place(info, "Title", {0.5f, 1}, {110, -50}, {560, 70});
+    tl::Object& title = place(info, "Title", {0.5f, 1}, {110, -18}, {560, 70});
     label(title, "TRAINING", 56, kit::colors::gold, tl::TextAnchor::MiddleCenter, true);
-    tl::Object& stats = place(info, "Stats", {0.5f, 0.5f}, {110, 10}, {560, 90});
+    tl::Object& stats = place(info, "Stats", {0.5f, 0.5f}, {110, 6}, {560, 90});
     tl::Object& stat_badge = place(stats, "Badge", {0.5f, 0.5f}, {-70, 0}, {84, 84});
     image(stat_badge, "").preserve_aspect = true;
     tl::Object& stat_overall = place(stats, "Overall", {0.5f, 0.5f}, {60, 0}, {160, 84});
@@ -564,7 +569,8 @@ void build_training_screen(tl::Object& canvas) {
     tl::Object& prev = place(screen, "Previous", {0, 0.5f}, {40, -60}, {140, 140});
     icon_button(prev, "Icons/Back", kit::colors::blue, [] { FootballPanel::instance->SwapPlayer(false); });
     tl::Object& next = place(screen, "Next", {1, 0.5f}, {-40, -60}, {140, 140});
-    icon_button(next, "Icons/Next", kit::colors::blue, [] { FootballPanel::instance->SwapPlayer(true); });
+    icon_button(next, "Icons/Back", kit::colors::blue, [] { FootballPanel::instance->SwapPlayer(true); });
+    next.child(0)->set_local_scale({-1, 1, 1});  // the back arrow, mirrored
     fill(screen, "LevelUps");
     tl::Object& exit = place(screen, "Exit", {0.5f, 0}, {-200, 90}, {340, 140});
     button(exit, "DONE", kit::colors::orange, [] { FootballPanel::instance->ExitTraining(); }, 56, 40);
@@ -610,15 +616,16 @@ void build_ui(tl::Engine& engine) {
     build_player_list(ui);
     build_match_panel(ui);
     settings.set_as_last_sibling();
-    build_training_card(ui);
-    fill(ui, "BonusTextParent").add_component<BonusTextParent>();
 
-    // The card blocker: its go-back button (the whole screen) closes the training card.
+    // The card blocker: its go-back button (the whole screen around the training card)
+    // closes the card; the card itself lies above it.
     tl::Object& card_blocker = build_blocker(ui, "InputBlockerPanel");
     auto& go_back = card_blocker.add_component<tl::Button>();
     go_back.normal_tint = go_back.disabled_tint = go_back.pressed_tint = tl::Color::white();
     go_back.add_on_click([] { InputBlockerPanel::instance->CloseTrainCardUI(); });
     card_blocker.add_component<InputBlockerPanel>();
+    build_training_card(ui);
+    fill(ui, "BonusTextParent").add_component<BonusTextParent>();
 
     // While a card is held, sliding it down to the bottom edge opens the hand.
     tl::Object& hover = place(ui, "HandOpener", {0.5f, 0}, {0, 0}, {1080, 140});

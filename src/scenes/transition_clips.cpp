@@ -16,24 +16,34 @@ constexpr float kGrow = 0.45f;  // seconds to cover
 
 std::shared_ptr<tl::AnimatorController> make_controller() {
     using tl::ClipBuilder;
-    const tl::Vec3 zero(0), full(kCover);
-    auto idle = ClipBuilder("Idle").scale("Ball", {{0, zero}}).active("Ball", {{0, false}}).build();
+    const tl::Vec3 zero(0), full(kCover), one(1);
+    auto idle = ClipBuilder("Idle")
+                    .scale("Wipe", {{0, zero}})
+                    .active("Wipe", {{0, false}})
+                    .scale("Logo", {{0, zero}})
+                    .active("Logo", {{0, false}})
+                    .build();
     // Covers, calls the covered frame's operation, and uncovers.
     auto wipe = [&](const char* name, const char* event, float hold) {
+        const float end = kGrow + hold + 0.45f;
         return ClipBuilder(name)
-            .active("Ball", {{0, true}})
-            .scale("Ball", {{0, zero}, {kGrow, full}, {kGrow + hold, full}, {kGrow + hold + 0.45f, zero}})
-            .euler("Ball", {{0, {0, 0, -180}}, {kGrow, {0, 0, 0}}, {kGrow + hold + 0.45f, {0, 0, 180}}})
+            .active("Wipe", {{0, true}})
+            .active("Logo", {{0, true}})
+            .scale("Wipe", {{0, zero}, {kGrow, full}, {kGrow + hold, full}, {end, zero}})
+            .scale("Logo", {{0, zero}, {kGrow, one}, {kGrow + hold, one}, {end - 0.2f, zero}})
+            .euler("Logo", {{0, {0, 0, -200}}, {kGrow, {0, 0, 0}}, {end, {0, 0, 200}}})
             .event(kGrow + 0.05f, event)
-            .length(kGrow + hold + 0.45f)
+            .length(end)
             .build();
     };
     // Starts covered and uncovers; an opening may call its operation on the way.
     auto opening = [&](const char* name, const char* event) {
         ClipBuilder b(name);
-        b.active("Ball", {{0, true}})
-            .scale("Ball", {{0, full}, {0.25f, full}, {0.75f, zero}})
-            .euler("Ball", {{0, {0, 0, 0}}, {0.75f, {0, 0, 180}}});
+        b.active("Wipe", {{0, true}})
+            .active("Logo", {{0, true}})
+            .scale("Wipe", {{0, full}, {0.25f, full}, {0.75f, zero}})
+            .scale("Logo", {{0, one}, {0.25f, one}, {0.55f, zero}})
+            .euler("Logo", {{0, {0, 0, 0}}, {0.55f, {0, 0, 200}}});
         if (event) b.event(0.3f, event);
         return b.length(0.75f).build();
     };
@@ -61,12 +71,20 @@ std::shared_ptr<tl::AnimatorController> make_controller() {
 
 tl::Object& build_transition(tl::Object& root, bool match_scene) {
     tl::Object& t = kit::fill(root, "Transition");
-    tl::Object& ball = kit::place(t, "Ball", {0.5f, 0.5f}, {0, 0}, {300, 300});
-    auto& img = kit::image(ball, "UI/Ball", kit::colors::paper);
-    img.preserve_aspect = true;
-    img.shadow.enabled = true;
-    ball.set_local_scale(tl::Vec3(0));
-    ball.set_active(false);
+    // A disc of the club's green grows over the screen with the ball badge spinning in.
+    tl::Object& disc = kit::place(t, "Wipe", {0.5f, 0.5f}, {0, 0}, {300, 300});
+    disc.rect()->set_pivot({0.5f, 0.5f});
+    kit::image(disc, "UI/Circle", kit::colors::night);
+    disc.set_local_scale(tl::Vec3(0));
+    disc.set_active(false);
+    tl::Object& logo = kit::place(t, "Logo", {0.5f, 0.5f}, {0, 0}, {420, 420});
+    logo.rect()->set_pivot({0.5f, 0.5f});
+    auto& ring = kit::panel(logo, kit::colors::grass, 210, true);
+    ring.set_pointer_target(false);
+    tl::Object& ball = kit::fill(logo, "Ball", 70, 70, 70, 70);
+    kit::image(ball, "Icons/Match", kit::colors::paper).preserve_aspect = true;
+    logo.set_local_scale(tl::Vec3(0));
+    logo.set_active(false);
     static const std::shared_ptr<tl::AnimatorController> controller = make_controller();
     t.add_component<tl::Animator>(controller);
     t.add_component<TransitionUI>().xdSceneEvent = match_scene;

@@ -83,7 +83,8 @@ tl::Button& icon_button(tl::Object& o, const std::string& icon, tl::Color color,
     disc.corner_radius = o.rect()->size().x * 0.5f;
     auto& b = o.add_component<tl::Button>();
     if (on_click) b.add_on_click(std::move(on_click));
-    tl::Object& pic = fill(o, "Icon", 18, 18, 18, 18);
+    const float inset = o.rect()->size().x * 0.2f;
+    tl::Object& pic = fill(o, "Icon", inset, inset, inset, inset);
     image(pic, icon, colors::paper).preserve_aspect = true;
     return b;
 }
