@@ -1,36 +1,530 @@
 #include "scenes/match_scene.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
 #include "audio/game_audio_source.h"
 #include "core/game_manager.h"
+#include "core/level_asset_create.h"
 #include "core/level_manager.h"
 #include "core/transition_input_blocker.h"
+#include "match/change_ball_event.h"
+#include "match/end_match_enemy.h"
+#include "match/end_match_keeper.h"
 #include "match/end_match_player.h"
+#include "match/match_ball.h"
+#include "match/match_idle_players.h"
+#include "match/mom_idles.h"
+#include "match/open_chest.h"
 #include "match/score_board.h"
+#include "match/stopper_script.h"
+#include "match/tap_match.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/clip.h"
 #include "platform/core/engine.h"
+#include "platform/io/resources.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particles.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/outline.h"
+#include "scenes/match_clips.h"
+#include "scenes/player_model.h"
 #include "scenes/transition_clips.h"
 #include "scenes/ui_kit.h"
 #include "settings/analytics_manager.h"
 #include "settings/ui_scaler.h"
+#include "training/camera_follow.h"
+#include "training/midfielder_behaviour.h"
+
+using kit::colors::ink;
+using kit::colors::paper;
+
+namespace {
+
+// ----- the duel's values --------------------------------------------------------------
+//
+// A point runs from the kick-off spot to the shooting zone, about eighteen metres, with
+// the opponent starting four and a half metres behind. The runner's base pace alone
+// outruns only the weakest opponents; holding the screen adds pace but tires him out
+// after six seconds of effort, so a point is won by holding in bursts and letting him
+// breathe in between. Even a full six-second hold stays below the pace a touch gives the
+// ball (4 units per second), so the runner never overruns it.
+constexpr float kRunnerSpeed = 1.6f;  // base pace, units per second
+constexpr float kTapPower = 0.35f;    // pace gained per second held
+constexpr float kRecovery = 1.5f;     // effort recovered per second let go
+// The opponent's pace by difficulty: very easy, easy, normal, hard, impossible.
+constexpr float kOpponentSpeeds[5] = {1.4f, 1.9f, 2.1f, 2.45f, 3.2f};
+
+// ----- the pitch's places (world units; the play runs along +z) ------------------------
+constexpr float kGoalZ = 28;          // the goal line
+constexpr float kZoneZ = 18.5f;       // the middle of the shooting zone
+constexpr float kHalfwayZ = -6;       // the halfway line, behind the kick-off spot
+constexpr float kBallRadius = 0.11f;
+const tl::Vec3 kRunnerStart{0, 0, 0};
+const tl::Vec3 kBallStart{0, kBallRadius + 0.005f, 1.1f};
+const tl::Vec3 kOpponentStart{-0.7f, 0, -4.5f};
+// The rivals wear the defenders' kit of the roster's models; their keeper the keepers'.
+constexpr int kOpponentModel = 21;
+constexpr int kOpponentPosition = 2;
+constexpr int kKeeperModel = 24;
+const tl::Vec3 kKeeperStart{0, 0, kGoalZ - 0.7f};
+
+tl::Material plain(tl::Color color, float specular = 0.1f) {
+    tl::Material m;
+    m.color = color;
+    m.specular = specular;
+    return m;
+}
+
+tl::Object& solid(tl::Object& parent, const char* name, std::shared_ptr<const tl::Mesh> mesh, tl::Material material,
+                  tl::Vec3 position, tl::Vec3 euler = tl::Vec3(0)) {
+    tl::Object& o = parent.engine().create_object(name, &parent);
+    o.set_local_position(position);
+    o.set_local_euler(euler);
+    o.add_component<tl::MeshRenderer>(std::move(mesh), std::move(material));
+    return o;
+}
+
+tl::Object& wall(tl::Object& parent, const char* name, tl::Vec3 position, tl::Vec3 size) {
+    tl::Object& o = parent.engine().create_object(name, &parent);
+    o.set_local_position(position);
+    o.add_component<tl::BoxCollider>(size);
+    return o;
+}
+
+// A painted line on the grass from a to b (on the ground plane).
+void line(tl::Object& parent, tl::Vec2 a, tl::Vec2 b) {
+    static const tl::Material chalk = plain(tl::Color::rgb(0xf4f6f2), 0.0f);
+    const tl::Vec2 d = b - a;
+    const float length = glm::length(d);
+    const float yaw = glm::degrees(std::atan2(d.x, d.y));
+    const tl::Vec2 mid = (a + b) * 0.5f;
+    solid(parent, "Line", tl::share(tl::shapes::box({0.12f, 0.01f, length + 0.06f})), chalk, {mid.x, 0.006f, mid.y},
+          {0, yaw, 0});
+}
+
+void arc(tl::Object& parent, tl::Vec2 centre, float radius, float from_deg, float to_deg, int segments) {
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = glm::radians(from_deg + (to_deg - from_deg) * i / segments);
+        const float a1 = glm::radians(from_deg + (to_deg - from_deg) * (i + 1) / segments);
+        line(parent, centre + radius * tl::Vec2(std::sin(a0), std::cos(a0)),
+             centre + radius * tl::Vec2(std::sin(a1), std::cos(a1)));
+    }
+}
+
+// Striped grass with the markings of the half the play runs into, the goal with its net
+// (which stops the shot), advertising boards and the stands.
+void build_pitch(tl::Engine& engine) {
+    tl::Object& pitch = engine.create_object("Pitch");
+    const auto stripe = tl::share(tl::shapes::plane({48, 5}));
+    for (int i = 0; i < 14; ++i) {
+        const tl::Color green = i % 2 ? tl::Color::rgb(0x3f9c45) : tl::Color::rgb(0x4aae4f);
+        solid(pitch, "Grass", stripe, plain(green, 0.02f), {0, 0, kGoalZ + 7.5f - 5.0f * i});
+    }
+    solid(pitch, "Surround", tl::share(tl::shapes::plane({90, 110})), plain(tl::Color::rgb(0x2f7a37), 0.0f),
+          {0, -0.01f, 10});
+    wall(pitch, "Ground", {0, -0.5f, 10}, {90, 1, 110});
+
+    tl::Object& lines = engine.create_object("Lines", &pitch);
+    const float half_width = 21;
+    line(lines, {-half_width, kGoalZ}, {half_width, kGoalZ});
+    line(lines, {-half_width, kGoalZ}, {-half_width, kHalfwayZ - 8});
+    line(lines, {half_width, kGoalZ}, {half_width, kHalfwayZ - 8});
+    line(lines, {-half_width, kHalfwayZ}, {half_width, kHalfwayZ});
+    arc(lines, {0, kHalfwayZ}, 9.15f, -90, 90, 24);
+    // The penalty box, the goal area, the spot and the arc outside the box.
+    const float box = kGoalZ - 16.5f, area = kGoalZ - 5.5f;
+    line(lines, {-20.15f, box}, {20.15f, box});
+    line(lines, {-20.15f, box}, {-20.15f, kGoalZ});
+    line(lines, {20.15f, box}, {20.15f, kGoalZ});
+    line(lines, {-9.16f, area}, {9.16f, area});
+    line(lines, {-9.16f, area}, {-9.16f, kGoalZ});
+    line(lines, {9.16f, area}, {9.16f, kGoalZ});
+    solid(lines, "Spot", tl::share(tl::shapes::cylinder(0.15f, 0.01f, 16)), plain(paper, 0.0f),
+          {0, 0.006f, kGoalZ - 11});
+    arc(lines, {0, kGoalZ - 11}, 9.15f, 143, 217, 10);
+    solid(lines, "CentreSpot", tl::share(tl::shapes::cylinder(0.15f, 0.01f, 16)), plain(paper, 0.0f),
+          {0, 0.006f, kHalfwayZ});
+
+    tl::Object& goal = engine.create_object("Goal", &pitch);
+    goal.set_position({0, 0, kGoalZ});
+    const tl::Material white = plain(paper, 0.5f);
+    const auto post = tl::share(tl::shapes::cylinder(0.07f, 2.44f));
+    solid(goal, "PostLeft", post, white, {-3.66f, 1.22f, 0});
+    solid(goal, "PostRight", post, white, {3.66f, 1.22f, 0});
+    solid(goal, "Crossbar", tl::share(tl::shapes::cylinder(0.07f, 7.46f)), white, {0, 2.44f, 0}, {0, 0, 90});
+    tl::Material net = plain(tl::Color(1, 1, 1, 0.4f), 0.0f);
+    net.transparent = true;
+    solid(goal, "NetBack", tl::share(tl::shapes::box({7.3f, 2.4f, 0.03f})), net, {0, 1.2f, 2.0f});
+    solid(goal, "NetRoof", tl::share(tl::shapes::box({7.3f, 0.03f, 2.0f})), net, {0, 2.42f, 1.0f});
+    solid(goal, "NetLeft", tl::share(tl::shapes::box({0.03f, 2.4f, 2.0f})), net, {-3.66f, 1.2f, 1.0f});
+    solid(goal, "NetRight", tl::share(tl::shapes::box({0.03f, 2.4f, 2.0f})), net, {3.66f, 1.2f, 1.0f});
+    // Thick enough that a shot, a third of a metre a physics step, cannot pass through.
+    wall(goal, "NetBackWall", {0, 1.5f, 3.0f}, {9.6f, 3.0f, 2.0f});
+    wall(goal, "NetRoofWall", {0, 2.95f, 1.0f}, {9.6f, 1.0f, 2.4f});
+    wall(goal, "NetLeftWall", {-4.16f, 1.5f, 1.0f}, {1.0f, 3.0f, 2.4f});
+    wall(goal, "NetRightWall", {4.16f, 1.5f, 1.0f}, {1.0f, 3.0f, 2.4f});
+
+    // Boards in the club's colours behind the goal and along the touchlines.
+    const tl::Color boards[4] = {kit::colors::blue, kit::colors::gold, kit::colors::red, kit::colors::green};
+    const auto board = tl::share(tl::shapes::box({6, 0.9f, 0.15f}));
+    for (int i = 0; i < 8; ++i)
+        solid(pitch, "Board", board, plain(boards[i % 4], 0.3f), {-21 + 6.0f * i, 0.45f, kGoalZ + 4.5f});
+    const auto side_board = tl::share(tl::shapes::box({0.15f, 0.9f, 6}));
+    for (int i = 0; i < 7; ++i) {
+        solid(pitch, "Board", side_board, plain(boards[(i + 1) % 4], 0.3f), {-24, 0.45f, kGoalZ + 1 - 6.0f * i});
+        solid(pitch, "Board", side_board, plain(boards[(i + 3) % 4], 0.3f), {24, 0.45f, kGoalZ + 1 - 6.0f * i});
+    }
+    const tl::Color seats[4] = {tl::Color::rgb(0x2f7be5), tl::Color::rgb(0xf0473e), tl::Color::rgb(0xf7a21b),
+                                tl::Color::rgb(0x22b567)};
+    const auto tier = tl::share(tl::shapes::box({70, 3, 4}));
+    for (int i = 0; i < 4; ++i)
+        solid(pitch, "StandBack", tier, plain(seats[i]), {0, 1.5f + 3.0f * i, kGoalZ + 8.0f + 4.0f * i});
+    const auto side = tl::share(tl::shapes::box({4, 3, 60}));
+    for (int i = 0; i < 3; ++i) {
+        solid(pitch, "StandLeft", side, plain(seats[(i + 1) % 4]), {-28.0f - 4.0f * i, 1.5f + 3.0f * i, 5});
+        solid(pitch, "StandRight", side, plain(seats[(i + 2) % 4]), {28.0f + 4.0f * i, 1.5f + 3.0f * i, 5});
+    }
+
+    // Past this the ball can be shot at goal.
+    tl::Object& zone = engine.create_object("ShootingZone", &pitch);
+    zone.set_tag("ChangeBallEvent");
+    zone.set_position({0, 1, kZoneZ});
+    zone.add_component<tl::BoxCollider>(tl::Vec3(40, 2, 1)).set_trigger(true);
+    zone.add_component<ChangeBallEvent>();
+}
+
+// ----- the players ----------------------------------------------------------------------
+
+struct Models {
+    std::shared_ptr<const tl::AnimatorController> player, jogger, keeper;
+};
+
+// The roster entry whose model plays the runner: the strongest attacker on the user's
+// pitch.
+int runner_index(const LevelAssetCreate* asset) {
+    int best = 9, best_overall = -1;
+    if (!asset) return best;
+    for (const auto& card : *asset->allCards) {
+        if (!card->isOwnedByPlayer || card->lastPosIndex < 0 || card->playPos != PositionEnum::Atk)
+            continue;
+        if (card->overall > best_overall) best = card->indexInManager, best_overall = card->overall;
+    }
+    return best;
+}
+
+// A match copy of roster entry i's model, on the match's controller and without the
+// training performer.
+tl::Object& clone_model(tl::Engine& engine, int index, const char* name, tl::Vec3 position, float yaw,
+                        const std::shared_ptr<const tl::AnimatorController>& controller) {
+    tl::Resources& resources = tl::service<tl::Resources>();
+    tl::Ref<tl::Object> model = resources.get_template("Models/Player" + std::to_string(index));
+    tl::Object& clone = engine.instantiate(*model, position, tl::quat_from_euler({0, yaw, 0}));
+    clone.set_name(name);
+    tl::Object& performer = *clone.child(0);
+    performer.get_component<tl::Animator>()->set_controller(controller);
+    if (auto* drill = performer.get_component<MidfielderBehaviour>()) engine.destroy(*drill);
+    return clone;
+}
+
+tl::ParticleSystem* sweat_of(tl::Object& model) {
+    tl::Object* head = player_limb_anchors(model)[2];
+    tl::Object* sweat = head ? head->find_child("Sweat") : nullptr;
+    return sweat ? sweat->get_component<tl::ParticleSystem>() : nullptr;
+}
+
+tl::Object& build_runner(tl::Engine& engine, const Models& models, int index) {
+    tl::Object& runner = clone_model(engine, index, "Runner", kRunnerStart, 0, models.player);
+    // The body that touches the ball and that the opponent tackles.
+    tl::Object& body = engine.create_object("Body", &runner);
+    body.set_tag("Stopper");
+    auto& shape = body.add_component<tl::CapsuleCollider>(0.3f, 1.6f);
+    shape.set_center({0, 0.8f, 0.15f});
+    shape.set_trigger(true);
+
+    auto& duel = runner.add_component<EndMatchPlayer>();
+    duel.speed = kRunnerSpeed;
+    duel.myTapPow = kTapPower;
+    duel.dinlenmeHizi = kRecovery;
+    duel.mySkin = runner.child(0)->child(8);
+    duel.dripWater = sweat_of(runner);
+    return runner;
+}
+
+void build_opponent(tl::Engine& engine, const Models& models) {
+    tl::Object& opponent = clone_model(engine, kOpponentModel, "Opponent", kOpponentStart, 0, models.player);
+    auto& chase = opponent.add_component<EndMatchEnemy>();
+    chase.diffLevels.assign(std::begin(kOpponentSpeeds), std::end(kOpponentSpeeds));
+    // The tackle reaches across to the runner's line, a little ahead of the opponent.
+    tl::Object& stopper = engine.create_object("Stopper", &opponent);
+    stopper.set_local_position({0.35f, 0.8f, 0.5f});
+    stopper.add_component<tl::BoxCollider>(tl::Vec3(1.6f, 1.6f, 0.6f)).set_trigger(true);
+    stopper.add_component<stopperScript>();
+}
+
+void build_keeper(tl::Engine& engine, const Models& models) {
+    tl::Object& keeper = clone_model(engine, kKeeperModel, "Keeper", kKeeperStart, 180, models.keeper);
+    keeper.add_component<EndMatchKeeper>();
+}
+
+// Team-mates and opponents jogging up the pitch with the play, and the referee, who keeps
+// jogging between points (the last figure of the group).
+void build_idle_figures(tl::Engine& engine, const Models& models) {
+    tl::Object& group = engine.create_object("Idles");
+    group.add_component<MomIdles>();
+    struct Figure {
+        int index;
+        tl::Vec3 at;
+    };
+    const Figure figures[] = {{11, {-6.5f, 0, 2.5f}}, {12, {5.5f, 0, -2}},  {13, {8.5f, 0, 6}},
+                              {20, {-9, 0, -1}},     {22, {4.5f, 0, 8.5f}}, {23, {-4.5f, 0, 11}}};
+    for (const Figure& f : figures) {
+        tl::Object& figure = clone_model(engine, f.index, "Figure", f.at, 0, models.jogger);
+        figure.set_parent(&group);
+        figure.add_component<MatchIdlePlayers>();
+    }
+    tl::Object& referee = clone_model(engine, 25, "Referee", {3.2f, 0, 4}, 0, models.jogger);
+    referee.set_parent(&group);
+    referee.add_component<MatchIdlePlayers>();
+    // A dark kit over the keeper's colours.
+    for (const char* part : {"Jersey", "Shorts", "Socks"})
+        referee.child(0)->find_child(part)->get_component<tl::MeshRenderer>()->material().color =
+            tl::Color(0.14f, 0.15f, 0.17f);
+    referee.child(0)->find_child("Gloves")->set_active(false);
+}
+
+void build_match_ball(tl::Engine& engine) {
+    tl::Object& ball = engine.create_object("MatchBall");
+    ball.set_position(kBallStart);
+    auto& body = ball.add_component<tl::Rigidbody>();
+    body.set_mass(0.8f);
+    body.set_drag(0.2f);
+    body.set_use_gravity(false);
+    // It moves along the way it faces; only its visible part spins.
+    body.set_freeze_rotation(true);
+    ball.add_component<tl::SphereCollider>(kBallRadius);
+    // The runner's touch reaches a little further than the ball itself.
+    ball.add_component<tl::SphereCollider>(0.3f).set_trigger(true);
+    ball.add_component<MAtchBall>();
+    tl::Object& look = build_ball(engine, tl::share(tl::shapes::football(kBallRadius)), &ball, 0);
+    look.get_component<tl::BlobShadow>()->set_ground(0);
+}
+
+void build_world(tl::Engine& engine, tl::Object& runner) {
+    tl::Object& sun = engine.create_object("Sun");
+    sun.set_local_euler({50, 150, 0});
+    sun.add_component<tl::DirectionalLight>().set_intensity(1.05f);
+
+    // Behind the runner's right shoulder, looking up the pitch.
+    const tl::Vec3 offset{1.6f, 5.2f, -7.5f};
+    tl::Object& camera = engine.create_object("MatchCamera");
+    camera.set_position(runner.position() + offset);
+    camera.set_local_euler({25, -8, 0});
+    auto& cam = camera.add_component<tl::Camera>();
+    cam.set_field_of_view(55);
+    cam.set_background(tl::Color::rgb(0x8fd3ff));
+    auto& follow = camera.add_component<CameraFollow>();
+    follow.target = runner;
+    follow.offset = offset;
+    follow.smoothSpeed = 0.08f;
+}
+
+// ----- the screen -------------------------------------------------------------------------
+
+std::shared_ptr<const tl::AnimatorController> single_state(std::shared_ptr<const tl::AnimationClip> clip) {
+    auto c = std::make_shared<tl::AnimatorController>();
+    const int base = c->add_layer("Base");
+    c->add_state(base, clip->name, clip);
+    return c;
+}
+
+// A big word that pops in each time it is shown.
+tl::Object& shout(tl::Object& hud, const char* name, const char* word, tl::Color color) {
+    tl::Object& o = kit::place(hud, name, {0.5f, 0.5f}, {0, 260}, {1000, 280});
+    kit::label(o, word, 210, color, tl::TextAnchor::MiddleCenter, true);
+    auto& outline = o.add_component<tl::Outline>();
+    outline.color = tl::Color(0.04f, 0.08f, 0.1f, 0.85f);
+    outline.distance = {6, -6};
+    static const auto pop = single_state(tl::ClipBuilder("Pop")
+                                             .scale("", {{0, tl::Vec3(0.2f)}, {0.22f, tl::Vec3(1.25f)}, {0.4f, tl::Vec3(1)}})
+                                             .euler("", {{0, {0, 0, -12}}, {0.3f, {0, 0, 4}}, {0.45f, {0, 0, 0}}})
+                                             .build());
+    o.add_component<tl::Animator>(pop);
+    o.set_active(false);
+    return o;
+}
+
+// Child 0 of the HUD: the prompt that waits with the score board for the first press.
+void build_prompt(tl::Object& hud) {
+    tl::Object& prompt = kit::place(hud, "TapPrompt", {0.5f, 0}, {0, 440}, {660, 130});
+    kit::panel(prompt, kit::colors::backdrop, 65, true).set_pointer_target(false);
+    tl::Object& text = kit::fill(prompt, "Label", 40, 0, 150, 0);
+    kit::label(text, "HOLD TO RUN", 58, paper, tl::TextAnchor::MiddleCenter, true);
+    tl::Object& finger = kit::place(prompt, "Finger", {1, 0.5f}, {-40, -40}, {120, 144});
+    kit::image(finger, "UI/Finger").preserve_aspect = true;
+    static const auto press = single_state(tl::ClipBuilder("Press")
+                                               .loop()
+                                               .scale("Finger", {{0, tl::Vec3(1)}, {0.35f, tl::Vec3(0.86f)},
+                                                                 {0.55f, tl::Vec3(0.86f)}, {1.0f, tl::Vec3(1)}})
+                                               .build());
+    prompt.add_component<tl::Animator>(press);
+}
+
+// The score, each side's name, and the goal target under them.
+tl::Text& build_score_board(tl::Object& hud, tl::Color home, tl::Color away) {
+    tl::Object& board = kit::place(hud, "ScoreBoard", {0.5f, 1}, {0, -70}, {780, 190});
+    kit::panel(board, kit::colors::night.with_alpha(0.92f), 48, true).set_pointer_target(false);
+    auto side = [&board](const char* name, const char* caption, tl::Color color, float x) {
+        tl::Object& badge = kit::place(board, name, {x, 0.5f}, {0, 0}, {210, 112});
+        badge.rect()->set_pivot({0.5f, 0.5f});
+        kit::panel(badge, color, 56, false).set_pointer_target(false);
+        kit::label(kit::fill(badge, "Label"), caption, 48, paper, tl::TextAnchor::MiddleCenter, true);
+    };
+    side("Home", "YOU", home, 0.17f);
+    side("Away", "RIVAL", away, 0.83f);
+    tl::Object& score = kit::place(board, "Score", {0.5f, 0.5f}, {0, 0}, {320, 160});
+    score.rect()->set_pivot({0.5f, 0.5f});
+    return kit::label(score, "0 - 0", 100, paper, tl::TextAnchor::MiddleCenter, true);
+}
+
+tl::Text& build_goal_target(tl::Object& hud) {
+    tl::Object& pill = kit::place(hud, "GoalWins", {0.5f, 1}, {0, -275}, {380, 74});
+    kit::panel(pill, kit::colors::gold, 37, true).set_pointer_target(false);
+    return kit::label(kit::fill(pill, "Label"), "", 40, ink, tl::TextAnchor::MiddleCenter, true);
+}
+
+// The runner's breath: a ring that empties as he tires.
+tl::Image& build_stamina(tl::Object& hud) {
+    tl::Object& gauge = kit::place(hud, "Stamina", {0.5f, 0}, {0, 120}, {230, 230});
+    auto& back = kit::image(gauge, "UI/Circle", kit::colors::night.with_alpha(0.85f));
+    back.shadow.enabled = true;
+    tl::Object& fill = kit::fill(gauge, "Fill", 10, 10, 10, 10);
+    auto& ring = kit::image(fill, "UI/Circle", kit::colors::green);
+    ring.type = tl::ImageType::Filled;
+    ring.fill_method = tl::FillMethod::Radial360;
+    ring.fill_origin = 2;
+    ring.fill_clockwise = true;
+    kit::image(kit::fill(gauge, "Inner", 34, 34, 34, 34), "UI/Circle", kit::colors::night);
+    kit::image(kit::fill(gauge, "Icon", 62, 62, 62, 62), "UI/Lightning").preserve_aspect = true;
+    tl::Object& caption = kit::place(gauge, "Label", {0.5f, 0}, {0, -52}, {300, 50});
+    kit::label(caption, "STAMINA", 36, paper, tl::TextAnchor::MiddleCenter, true);
+    return ring;
+}
+
+tl::Object& build_arrow(tl::Object& hud) {
+    tl::Object& arrow = kit::place(hud, "Arrow", {0.5f, 0}, {0, 640}, {150, 150});
+    tl::Object& icon = kit::fill(arrow, "Icon");
+    kit::image(icon, "Icons/Up", kit::colors::gold).preserve_aspect = true;
+    static const auto bob = single_state(tl::ClipBuilder("Bob")
+                                             .loop()
+                                             .anchored_position("Icon", {{0, {0, 0}}, {0.4f, {0, 36}}, {0.8f, {0, 0}}})
+                                             .build());
+    arrow.add_component<tl::Animator>(bob);
+    return arrow;
+}
+
+// The prize chest: it wobbles now and then, and once opened it bursts with light and
+// coins.
+void build_chest(tl::Object& hud) {
+    tl::Object& chest = kit::place(hud, "Chest", {1, 1}, {-40, -300}, {190, 170});
+    tl::Object& glow = kit::place(chest, "Glow", {0.5f, 0.5f}, {0, 0}, {420, 420});
+    glow.rect()->set_pivot({0.5f, 0.5f});
+    kit::image(glow, "UI/Glow", kit::colors::gold.with_alpha(0.9f));
+    glow.set_local_scale(tl::Vec3(0));
+    tl::Object& box = kit::fill(chest, "Box");
+    kit::image(box, "UI/Chest").preserve_aspect = true;
+    const tl::Vec2 coin_to[3] = {{-110, 150}, {0, 190}, {110, 150}};
+    for (int i = 0; i < 3; ++i) {
+        tl::Object& coin = kit::place(chest, "Coin", {0.5f, 0.5f}, {0, 0}, {70, 70});
+        coin.rect()->set_pivot({0.5f, 0.5f});
+        kit::image(coin, "UI/Coin");
+        coin.set_active(false);
+    }
+
+    static const std::shared_ptr<const tl::AnimatorController> controller = [coin_to] {
+        auto c = std::make_shared<tl::AnimatorController>();
+        c->add_parameter("toOpen", tl::ParamType::Bool);
+        const int base = c->add_layer("Base");
+        c->add_state(base, "Closed",
+                     tl::ClipBuilder("Closed")
+                         .loop()
+                         .euler("Box", {{0, {0, 0, 0}}, {2.0f, {0, 0, 0}}, {2.1f, {0, 0, 7}}, {2.2f, {0, 0, -7}},
+                                        {2.3f, {0, 0, 5}}, {2.4f, {0, 0, 0}}, {3.0f, {0, 0, 0}}})
+                         .build());
+        tl::ClipBuilder open("Open");
+        open.euler("Box", {{0, {0, 0, 0}}, {0.08f, {0, 0, 12}}, {0.16f, {0, 0, -12}}, {0.24f, {0, 0, 10}},
+                           {0.32f, {0, 0, -10}}, {0.4f, {0, 0, 0}}})
+            .scale("Box", {{0, tl::Vec3(1)}, {0.4f, tl::Vec3(0.9f)}, {0.6f, tl::Vec3(1.3f)}, {0.9f, tl::Vec3(1.1f)}})
+            .scale("Glow", {{0, tl::Vec3(0)}, {0.45f, tl::Vec3(0)}, {0.8f, tl::Vec3(1.2f)}, {1.4f, tl::Vec3(1)}})
+            .euler("Glow", {{0.45f, {0, 0, 0}}, {4.0f, {0, 0, 180}}});
+        for (int i = 0; i < 3; ++i) {
+            const std::string coin = "Coin[" + std::to_string(i) + "]";
+            const float t = 0.55f + 0.08f * i;
+            open.active(coin, {{0, false}, {t, true}})
+                .anchored_position(coin, {{t, {0, 0}}, {t + 0.35f, coin_to[i]}, {t + 0.6f, coin_to[i] * 0.9f}});
+        }
+        c->add_state(base, "Open", open.build());
+        c->add_transition(base, "Closed", "Open").when("toOpen", tl::Cond::If).blend(0.05f);
+        return c;
+    }();
+    auto& animator = chest.add_component<tl::Animator>(controller);
+    chest.add_component<OpenChest>().myAnimator = animator;
+}
+
+void build_hud(tl::Object& canvas, EndMatchPlayer& runner, tl::Color home, tl::Color away) {
+    tl::Object& hud = kit::fill(canvas, "Hud");
+    build_prompt(hud);
+    tl::Text& score = build_score_board(hud, home, away);
+    auto& board = hud.child(1)->add_component<ScoreBoard>();
+    board.scoreText = score;
+    board.goalWinsText = build_goal_target(hud);
+    runner.radialImg = build_stamina(hud);
+    runner.arrow = build_arrow(hud);
+    runner.goalText = shout(hud, "GoalText", "GOAL!", kit::colors::gold);
+    runner.ouchText = shout(hud, "OuchText", "OUCH!", kit::colors::red);
+    build_chest(hud);
+}
+
+}  // namespace
 
 void build_match_scene(tl::Engine& engine, tl::Scene&) {
     engine.create_object("GameManager").add_component<GameManager>();
     engine.create_object("GameAudioSource").add_component<GameAudioSource>();
     engine.create_object("AnalyticsManager").add_component<AnalyticsManager>();
     engine.create_object("LevelManager").add_component<LevelManager>().isInXdScene = true;
+    engine.create_object("TapMatch").add_component<TapMatch>();
+
+    tl::Resources& resources = tl::service<tl::Resources>();
+    const auto asset = resources.get<LevelAssetCreate>("Scriptables/LevelAsset");
+    const tl::Object& any_model = *resources.get_template("Models/Player0");
+    const tl::AnimatorController& model = *any_model.child(0)->get_component<tl::Animator>()->controller();
+    static const Models models{make_match_player_controller(model), make_match_player_controller(model, 0.7f),
+                               make_match_keeper_controller(model)};
+
+    build_pitch(engine);
+    const int runner_model = runner_index(asset.get());
+    tl::Object& runner = build_runner(engine, models, runner_model);
+    build_opponent(engine, models);
+    build_keeper(engine, models);
+    build_idle_figures(engine, models);
+    build_match_ball(engine);
+    build_world(engine, runner);
 
     tl::Object& canvas = tl::create_canvas(engine, "Canvas");
     canvas.add_component<UIScaler>();
-    tl::Object& board = kit::place(canvas, "ScoreBoard", {0.5f, 1}, {0, -120}, {600, 140});
-    kit::panel(board, kit::colors::night, 40, true);
-    tl::Object& score = kit::fill(board, "Score");
-    auto& text = kit::label(score, "0 - 0", 72, kit::colors::paper, tl::TextAnchor::MiddleCenter, true);
-    board.add_component<ScoreBoard>().scoreText = text;
-    engine.create_object("Runner").add_component<EndMatchPlayer>();
-
+    // The badges wear the colours of the runner's and the opponent's shirts.
+    const PositionEnum play_pos = asset ? asset->allCards->at(static_cast<size_t>(runner_model))->playPos : PositionEnum::Atk;
+    build_hud(canvas, *runner.get_component<EndMatchPlayer>(), jersey_color(static_cast<int>(play_pos)), jersey_color(kOpponentPosition));
     tl::Object& blocker = kit::fill(canvas, "TransitionBlocker");
     auto& img = blocker.add_component<tl::Image>();
     img.set_color(tl::Color::clear());
+    img.set_pointer_target(false);
     blocker.add_component<TransitionInputBlocker>();
     build_transition(canvas, true);
 }

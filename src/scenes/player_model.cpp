@@ -1,6 +1,7 @@
 #include "scenes/player_model.h"
 
 #include <map>
+#include <stdexcept>
 
 #include "platform/anim/animator.h"
 #include "platform/core/random.h"
@@ -469,6 +470,21 @@ std::shared_ptr<const AnimatorController> make_player_controller() {
     c->add_state(head, "Header R", header("Header R", false));
     c->add_state(head, "Header L", header("Header L", true));
     return c;
+}
+
+std::shared_ptr<const AnimationClip> build_rig_clip(const std::string& name, bool loop, const std::vector<RigKey>& keys) {
+    std::vector<Key> rig;
+    for (const RigKey& k : keys) {
+        Pose pose;
+        for (const auto& [bone, euler] : k.pose) {
+            int b = 0;
+            while (b < kBoneCount && bone != kBones[b].name) ++b;
+            if (b == kBoneCount) throw std::invalid_argument("clip " + name + " names no bone of the rig: " + bone);
+            pose[b] = euler;
+        }
+        rig.push_back({k.time, std::move(pose), k.hips, k.grounded});
+    }
+    return pose_clip(name.c_str(), loop, rig);
 }
 
 PlayerModelKit make_player_model_kit() { return {make_player_controller(), share(shapes::football(0.11f))}; }

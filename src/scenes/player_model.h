@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/controller.h"
@@ -36,6 +37,20 @@ tl::Color jersey_color(int play_pos);
 // "UltimatePassBall", "UltimateBounceBall", "UltimateSaveBall", "SpawnUnsaveableBalls",
 // "ReturnBack".
 std::shared_ptr<const tl::AnimatorController> make_player_controller();
+
+// A clip of the models' rig for poses the model's own controller lacks (the match
+// scene's run, tackle and fall). Each key poses bones by name ("Hips", "ThighL", "Spine",
+// ...: the rig's bones) with Euler angles in degrees; bones a key does not name stand at
+// rest. A grounded key lifts or drops the hips so that the lower foot stands on the
+// ground; `hips` moves them further (in an airborne key, from their rest height).
+struct RigKey {
+    float time;
+    std::vector<std::pair<std::string, tl::Vec3>> pose;
+    float hips = 0;
+    bool grounded = true;
+};
+std::shared_ptr<const tl::AnimationClip> build_rig_clip(const std::string& name, bool loop,
+                                                        const std::vector<RigKey>& keys);
 
 // The shared pieces of the models; make once, build many.
 struct PlayerModelKit {

@@ -221,7 +221,9 @@ void Physics::rebuild() {
         }
         const float mass = b.kinematic ? 0.0f : std::max(rb.mass(), 1e-4f);
         btVector3 inertia(0, 0, 0);
-        if (!b.kinematic && b.shape->getNumChildShapes() > 0) b.shape->calculateLocalInertia(mass, inertia);
+        // No inertia: no contact can turn the body.
+        if (!b.kinematic && !rb.freeze_rotation() && b.shape->getNumChildShapes() > 0)
+            b.shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.shape.get(), inertia);
         info.m_startWorldTransform = btTransform(bt(rot), bt(pos));
         b.body = std::make_unique<btRigidBody>(info);
@@ -291,7 +293,7 @@ void Physics::step() {
         }
         if (!b.kinematic) {
             Vec3 v = rb->velocity_ + rb->pending_velocity_ + rb->pending_acceleration_ * dt;
-            Vec3 av = rb->angular_velocity_;
+            Vec3 av = rb->freeze_rotation() ? Vec3(0) : rb->angular_velocity_;
             v *= std::clamp(1.0f - rb->drag() * dt, 0.0f, 1.0f);
             av *= std::clamp(1.0f - rb->angular_drag() * dt, 0.0f, 1.0f);
             b.body->setLinearVelocity(bt(v));

@@ -27,6 +27,12 @@ void Rigidbody::set_kinematic(bool kinematic) {
     if (active_and_enabled()) physics_of(*this)->shapes_changed();
 }
 
+void Rigidbody::set_freeze_rotation(bool freeze) {
+    if (freeze_rotation_ == freeze) return;
+    freeze_rotation_ = freeze;
+    if (active_and_enabled()) physics_of(*this)->shapes_changed();
+}
+
 void Rigidbody::add_force(const Vec3& force, ForceMode mode) {
     switch (mode) {
         case ForceMode::Force: pending_acceleration_ += force / std::max(mass_, 1e-4f); break;

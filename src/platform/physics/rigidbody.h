@@ -30,6 +30,10 @@ public:
     void set_use_gravity(bool on) { use_gravity_ = on; }
     bool is_kinematic() const { return kinematic_; }
     void set_kinematic(bool kinematic);
+    // A body whose rotation the world leaves alone: contacts move it but never turn it
+    // (a ball that slides along the direction it faces).
+    bool freeze_rotation() const { return freeze_rotation_; }
+    void set_freeze_rotation(bool freeze);
 
     // World units per second; angular velocity in radians per second about world axes.
     Vec3 velocity() const { return velocity_; }
@@ -50,6 +54,7 @@ private:
     float angular_drag_ = 0.05f;
     bool use_gravity_ = true;
     bool kinematic_ = false;
+    bool freeze_rotation_ = false;
     Vec3 velocity_{0};
     Vec3 angular_velocity_{0};
     Vec3 pending_acceleration_{0};  // from Force and Acceleration, for the next step
