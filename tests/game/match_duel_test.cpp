@@ -40,7 +40,7 @@ TEST_F(MatchTest, HoldingFromTheFirstPressSweatsAtFourSecondsAndIsExhaustedOnceA
     // About one tap power faster per second held.
     EXPECT_NEAR(runner().speed, base + runner().myTapPow, 0.05f);
 
-    while (runner().stamina < EndMatchPlayer::kSweatStamina - 0.02f) rt->step_frame();
+    ASSERT_TRUE(step_while([&] { return runner().stamina < EndMatchPlayer::kSweatStamina - 0.02f; }));
     EXPECT_FALSE(runner().dripWater->is_playing());
     frames(2);
     EXPECT_TRUE(runner().dripWater->is_playing());
@@ -48,7 +48,7 @@ TEST_F(MatchTest, HoldingFromTheFirstPressSweatsAtFourSecondsAndIsExhaustedOnceA
     EXPECT_NEAR(runner().radialImg->fill_amount(), 1 - runner().stamina / 6, 1e-4f);
     EXPECT_EQ(state(), GameState::Normal);
 
-    while (state() == GameState::Normal) rt->step_frame();
+    ASSERT_TRUE(step_while([] { return state() == GameState::Normal; }));
     EXPECT_EQ(state(), GameState::Failed);
     EXPECT_NEAR(runner().stamina, 6, 0.02f);
     EXPECT_NEAR(runner().radialImg->fill_amount(), 0, 0.01f);
@@ -102,7 +102,7 @@ TEST_F(MatchTest, PressesAfterThePointIsOverOrTheMatchIsDecidedChangeNothing) {
     start_duel(60, 9);
     // Exhausted: the point is lost and the score board's pause runs.
     press();
-    while (state() == GameState::Normal) rt->step_frame();
+    ASSERT_TRUE(step_while([] { return state() == GameState::Normal; }));
     release();
     ASSERT_EQ(state(), GameState::Failed);
     const float stamina = runner().stamina;
@@ -154,7 +154,7 @@ TEST_F(MatchTest, APointThatDecidesNothingResetsTheSceneForTheNextOne) {
     EXPECT_GT(EndMatchKeeper::instance->object().position().x, keeper.x);
 
     // The pause, then the transition: the scene is set up again at the covered moment.
-    while (state() != GameState::BeforeStart) rt->step_frame();
+    ASSERT_TRUE(step_while([] { return state() != GameState::BeforeStart; }, 5));
     EXPECT_EQ(board().myScoreInt, 1);
     EXPECT_EQ(rt->engine().active_scene_index(), 1);
     EXPECT_FALSE(runner().goalText->active_self());

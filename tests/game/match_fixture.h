@@ -94,6 +94,17 @@ protected:
         if (holding) release();
     }
 
+    // Steps frames while `still()` holds, for at most `limit` seconds; true once it no
+    // longer holds.
+    template <class F>
+    bool step_while(F still, float limit = 30) {
+        for (float t = 0; still(); t += tl::Time::kFixedStep) {
+            if (t >= limit) return false;
+            rt->step_frame();
+        }
+        return true;
+    }
+
     // The "Set" value of a model's controller (on its child 0).
     static int set_of(const tl::Object& model) {
         return model.child(0)->get_component<tl::Animator>()->get_integer("Set");

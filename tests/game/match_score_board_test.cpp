@@ -10,7 +10,7 @@ TEST_F(MatchTest, TouchesBeforeTheShootingZoneDribbleAndTheFirstOneAfterItShoots
     release();
     // The first touch: the ball jumps ahead at 4 and rolls to a stop over 2 s (quadratic
     // ease-out: a quarter of its pace is left after 1 s).
-    while (ball().speed == 0) rt->step_frame();
+    ASSERT_TRUE(step_while([&] { return ball().speed == 0; }, 2));
     EXPECT_NEAR(ball().speed, 4, 0.15f);
     EXPECT_EQ(count_clip("BallBounce"), 1);
     EXPECT_FALSE(ball().shootable);
@@ -22,7 +22,7 @@ TEST_F(MatchTest, TouchesBeforeTheShootingZoneDribbleAndTheFirstOneAfterItShoots
 
     // Every touch short of the zone dribbles; the first one past it is the shot.
     int dribbles = 1;
-    while (state() == GameState::Normal) {
+    for (int frame = 0; frame < 60 * 30 && state() == GameState::Normal; ++frame) {
         const int bounces = count_clip("BallBounce");
         rt->step_frame();
         if (count_clip("BallBounce") == bounces) continue;
@@ -111,7 +111,7 @@ TEST_F(MatchTest, TheDecidingPointIsBookedThreeSecondsLaterWithTheLevelBeingPlay
         EXPECT_EQ(state(), c.win ? GameState::Victory : GameState::Failed);
 
         // Back to the squad: a win moves on to the next opponent, a loss stays.
-        while (rt->engine().active_scene_index() == 1) rt->step_frame();
+        ASSERT_TRUE(step_while([&] { return rt->engine().active_scene_index() == 1; }, 2));
         EXPECT_EQ(rt->engine().active_scene_index(), 0);
         EXPECT_EQ(data().enemyPowerIndex, c.win ? 5 : 4);
         EXPECT_EQ(data().lastEnemyPower, c.win ? 43 : 0);

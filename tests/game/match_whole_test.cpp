@@ -49,7 +49,7 @@ TEST_F(MatchTest, AWholeMatchAgainstTheFirstOpponentIsWonAndPaidOnTheWayBack) {
     tap(centre("Canvas/UIMain/SidePanelsParent/MatchButton"));
     seconds(0.6f);
     tap(centre("Canvas/UIMain/MatchPanel/Body/Play"));
-    while (rt->engine().active_scene_index() != 1) rt->step_frame();
+    ASSERT_TRUE(step_while([&] { return rt->engine().active_scene_index() != 1; }, 2));
     seconds(0.5f);
 
     // Four-second holds and two-second breaths, letting go whenever a point is over.
