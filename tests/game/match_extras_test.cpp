@@ -1,0 +1,43 @@
+// The match scene's extras: the figures that jog with the play and the prize chest.
+#include "match/mom_idles.h"
+#include "match/open_chest.h"
+#include "match_fixture.h"
+
+TEST_F(MatchTest, TheFiguresJogAtOneUnitASecondOnlyWhileAPointRuns) {
+    start_duel(60, 9);
+    MomIdles& idles = *MomIdles::instance;
+    seconds(1);
+    EXPECT_EQ(idles.object().position(), tl::Vec3(0));
+    EXPECT_EQ(set_of(*idles.object().child(0)), 5);
+
+    press();
+    seconds(2);
+    EXPECT_NEAR(idles.object().position().z, 2 + tl::Time::kFixedStep, 0.02f);
+    for (tl::Object* figure : idles.object().children()) EXPECT_EQ(set_of(*figure), 0) << figure->name();
+
+    // Exhausted: the point is over and the figures stop where they are.
+    ASSERT_TRUE(step_while([] { return state() == GameState::Normal; }));
+    release();
+    const tl::Vec3 stopped = idles.object().position();
+    seconds(1);
+    EXPECT_EQ(idles.object().position(), stopped);
+}
+
+TEST_F(MatchTest, TheKeyOOpensThePrizeChestWithItsSoundEachTime) {
+    start_duel(60, 9);
+    OpenChest& chest = *OpenChest::instance;
+    EXPECT_TRUE(chest.myAnimator->is_in_state("Closed"));
+    rt->input().feed_key(tl::Key::O);
+    frames(2);
+    EXPECT_EQ(count_clip("PrizeChest"), 1);
+    EXPECT_TRUE(chest.myAnimator->get_bool("toOpen"));
+    seconds(0.5f);
+    EXPECT_TRUE(chest.myAnimator->is_in_state("Open"));
+    // A second press sounds again; the chest simply stays open.
+    rt->input().feed_key(tl::Key::O);
+    seconds(2);
+    EXPECT_EQ(count_clip("PrizeChest"), 2);
+    EXPECT_TRUE(chest.myAnimator->is_in_state("Open"));
+    // The key is no press on the pitch: the point still waits.
+    EXPECT_EQ(state(), GameState::BeforeStart);
+}
