@@ -362,11 +362,11 @@ tl::Object& shout(tl::Object& hud, const char* name, const char* word, tl::Color
 
 // Child 0 of the HUD: the prompt that waits with the score board for the first press.
 void build_prompt(tl::Object& hud) {
-    tl::Object& prompt = kit::place(hud, "TapPrompt", {0.5f, 0}, {0, 440}, {660, 130});
+    tl::Object& prompt = kit::place(hud, "TapPrompt", {0.5f, 0}, {0, 440}, {720, 130});
     kit::panel(prompt, kit::colors::backdrop, 65, true).set_pointer_target(false);
-    tl::Object& text = kit::fill(prompt, "Label", 40, 0, 150, 0);
+    tl::Object& text = kit::fill(prompt, "Label", 50, 0, 190, 0);
     kit::label(text, "HOLD TO RUN", 58, paper, tl::TextAnchor::MiddleCenter, true);
-    tl::Object& finger = kit::place(prompt, "Finger", {1, 0.5f}, {-40, -40}, {120, 144});
+    tl::Object& finger = kit::place(prompt, "Finger", {1, 0.5f}, {-50, -46}, {120, 144});
     kit::image(finger, "UI/Finger").preserve_aspect = true;
     static const auto press = single_state(tl::ClipBuilder("Press")
                                                .loop()
@@ -403,6 +403,7 @@ tl::Text& build_goal_target(tl::Object& hud) {
 tl::Image& build_stamina(tl::Object& hud) {
     tl::Object& gauge = kit::place(hud, "Stamina", {0.5f, 0}, {0, 120}, {230, 230});
     auto& back = kit::image(gauge, "UI/Circle", kit::colors::night.with_alpha(0.85f));
+    back.corner_radius = 115;  // a round shadow under the round gauge
     back.shadow.enabled = true;
     tl::Object& fill = kit::fill(gauge, "Fill", 10, 10, 10, 10);
     auto& ring = kit::image(fill, "UI/Circle", kit::colors::green);
