@@ -20,7 +20,6 @@ struct CommandLine {
     int scene = 0;  // the build index of the first scene
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> record;
-    int scene = 0;  // the build index to start in
     bool help = false;
     bool version = false;
 };
