@@ -24,12 +24,15 @@ namespace tl {
 class Runtime;
 class UiRenderer;
 
-// Where a pass draws: the bound framebuffer, its size in pixels (the logical screen; UI
-// world units are these pixels, origin at the lower left).
+// Where a pass draws: the bound framebuffer and its size in pixels. Screenshots draw at
+// the logical screen's size; a window smaller than that gets a frame of its own size, so
+// `scale` (target pixels per logical pixel) may be below 1. UI world units stay logical
+// pixels, origin at the lower left.
 struct RenderTarget {
     GLuint framebuffer = 0;
     int width = 0;
     int height = 0;
+    float scale = 1;
 };
 
 class Renderer : public Service {
@@ -54,11 +57,12 @@ public:
     bool ensure_context();
     GlContext* context() const { return context_.get(); }
 
-    // Draws the current frame into the renderer's framebuffer; false without a context.
-    bool render();
+    // Draws the current frame into the renderer's framebuffer at `scale` of the logical
+    // size (1: full size); false without a context.
+    bool render(float scale = 1);
     // Draws the current frame at logical size into a PNG (top row first).
     bool screenshot(const std::filesystem::path& path);
-    // Draws the frame and shows it on the window, scaled to fit with bars, then swaps.
+    // Draws the frame at the window's scale and shows it with bars, then swaps.
     void present();
 
     int width() const { return width_; }

@@ -49,6 +49,7 @@ flat in vec2 v_shape;
 flat in vec2 v_kind;
 flat in vec4 v_clip;
 uniform sampler2D u_textures[8];
+uniform float u_scale;  // target pixels per logical pixel
 out vec4 o_color;
 vec4 sample_slot(int slot, vec2 uv) {
     if (slot == 0) return texture(u_textures[0], uv);
@@ -65,7 +66,7 @@ float rounded_box(vec2 p, vec2 half_size, float radius) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
 void main() {
-    vec2 frag = gl_FragCoord.xy;
+    vec2 frag = gl_FragCoord.xy / u_scale;
     if (frag.x < v_clip.x || frag.y < v_clip.y || frag.x > v_clip.z || frag.y > v_clip.w) discard;
     int mode = int(v_kind.x + 0.5);
     vec4 tex = sample_slot(int(v_kind.y + 0.5), v_uv);
@@ -109,6 +110,7 @@ bool UiRenderer::init(std::string& error) {
     context_ = gl::current_context_serial();
     u_screen_ = program_.uniform("u_screen");
     u_textures_ = program_.uniform("u_textures");
+    u_scale_ = program_.uniform("u_scale");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -132,7 +134,7 @@ bool UiRenderer::init(std::string& error) {
     return true;
 }
 
-void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target) {
+void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target, Vec2 screen) {
     if (mesh.indices.empty()) return;
     // Textures first: making a GL texture (or a render target's framebuffer) binds things.
     std::vector<GLuint> names;
@@ -151,7 +153,8 @@ void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 
     program_.use();
-    glUniform2f(u_screen_, static_cast<float>(target.width), static_cast<float>(target.height));
+    glUniform2f(u_screen_, screen.x, screen.y);
+    glUniform1f(u_scale_, target.scale);
     const GLint units[UiBatch::kSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
     glUniform1iv(u_textures_, UiBatch::kSlots, units);
 

@@ -100,7 +100,9 @@ int Image::fill_polygon(const Rect& r, FillMethod method, int origin, bool clock
         if (along < 0) along += 360.0f;
         if (along > 1e-3f && along < sweep - 1e-3f) corners[nc++] = {along, k};
     }
-    std::sort(corners, corners + nc, [](const Corner& a, const Corner& b) { return a.along < b.along; });
+    // At most four: an insertion sort by how far along the sweep each corner lies.
+    for (int i = 1; i < nc; ++i)
+        for (int j = i; j > 0 && corners[j].along < corners[j - 1].along; --j) std::swap(corners[j], corners[j - 1]);
     for (int i = 0; i < nc; ++i) out[n++] = corners[i].p;
     out[n++] = exit_point(r, c, a1);
     // The fan from the centre must turn counter-clockwise for consistent triangles.
