@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 using namespace tl;
 
@@ -42,7 +43,7 @@ void expect_color(const Color& got, const Color& want, const char* what, float t
 
 }  // namespace
 
-TEST(RenderScreenshot, CanvasDrawsFilledImageLabelAndBlockedButton) {
+TEST(RenderScreenshot, CanvasDrawsFilledImageLabelBlockedButtonAndOverlay) {
     RuntimeOptions opts;
     opts.width = 200;
     opts.height = 300;
@@ -78,6 +79,12 @@ TEST(RenderScreenshot, CanvasDrawsFilledImageLabelAndBlockedButton) {
     });
     rt.engine().load_scene_now(0);
     rt.step_frame();
+    // An overlay label over everything, in a band the canvas leaves black.
+    TextStyle overlay;
+    overlay.font_size = 40;
+    overlay.color = Color(1, 1, 0);
+    overlay.wrap = false;
+    rt.get<Ui>().overlay_label({0, 90, 200, 60}, "16.7 ms", overlay);
 
     const auto path = std::filesystem::path(testing::TempDir()) / "ui_canvas.png";
     ASSERT_TRUE(rt.screenshot(path));
@@ -94,6 +101,11 @@ TEST(RenderScreenshot, CanvasDrawsFilledImageLabelAndBlockedButton) {
         for (int x = 20; x < 180; ++x)
             if (pic.at(x, y).b > 0.9f && pic.at(x, y).r > 0.9f) ++white;
     EXPECT_GT(white, 400) << "label glyphs";
+    int yellow = 0;
+    for (int y = 80; y < 160; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (pic.at(x, y).r > 0.8f && pic.at(x, y).g > 0.8f && pic.at(x, y).b < 0.2f) ++yellow;
+    EXPECT_GT(yellow, 200) << "overlay label";
     // The disabled button: green times the grey tint, blended at its alpha over black.
     const Color c = pic.at(160, 40);
     EXPECT_LT(c.g, 0.6f);
