@@ -113,6 +113,7 @@ void BM_UiFrameBuild(benchmark::State& state) {
     }
     state.counters["widgets"] = g_widgets;
     state.counters["vertices"] = static_cast<double>(ui.build_mesh().vertices.size());
+    state.counters["batches"] = static_cast<double>(ui.build_mesh().batches.size());
 }
 
 void BM_UiFrameDraw(benchmark::State& state) {

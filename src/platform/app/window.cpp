@@ -68,6 +68,9 @@ void GameWindow::handle_event(Runtime& runtime, const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT) {
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized_ = true;
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimized_ = false;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED)
+            runtime.get<Renderer>().invalidate();
     }
     SdlWindow::handle_event(runtime, event);
 }

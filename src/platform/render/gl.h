@@ -34,7 +34,7 @@ private:
     unsigned context_ = 0;
 };
 
-// Pixel formats the engine uploads.
+// Pixel formats the engine uploads. R8 textures read as (r, r, r, r) in shaders.
 enum class PixelFormat { Rgba8, R8 };
 
 // Creates a 2D texture (clamped to edge, linear or nearest filtering) and uploads pixels

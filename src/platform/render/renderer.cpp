@@ -5,6 +5,7 @@
 
 #include "platform/app/runtime.h"
 #include "platform/core/log.h"
+#include "platform/render/texture.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/ui/mesh.h"
 #include "platform/ui/ui_system.h"
@@ -93,10 +94,40 @@ bool Renderer::render(float scale) {
         pass.draw(target);
     }
     if (auto* ui = runtime_.engine().find_system<Ui>()) {
-        UiMesh& mesh = ui->build_mesh();
+        const UiMesh& mesh = mesh_built_ ? ui->mesh() : ui->build_mesh();
         ui_->draw(mesh, target, {static_cast<float>(width_), static_cast<float>(height_)});
     }
+    mesh_built_ = false;
     return true;
+}
+
+bool Renderer::same_as_shown(int w, int h) {
+    Ui* ui = runtime_.engine().find_system<Ui>();
+    if (!passes_.empty() || !ui) return false;
+    const UiMesh& mesh = ui->build_mesh();
+    mesh_built_ = true;
+    // The picture is a function of the UI triangles and the pixels of the textures they
+    // sample (render targets only come with 3D passes, which always draw).
+    std::vector<unsigned char> now;
+    const auto append = [&now](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        now.insert(now.end(), b, b + n);
+    };
+    append(mesh.vertices.data(), mesh.vertices.size() * sizeof(UiVertex));
+    append(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
+    for (const UiBatch& b : mesh.batches) {
+        append(&b, sizeof b);
+        if (b.texture) {
+            const uint64_t v = b.texture->version();
+            append(&v, sizeof v);
+        }
+    }
+    const bool same = shown_valid_ && w == shown_w_ && h == shown_h_ && now == shown_;
+    shown_.swap(now);
+    shown_w_ = w;
+    shown_h_ = h;
+    shown_valid_ = true;
+    return same;
 }
 
 bool Renderer::screenshot(const std::filesystem::path& path) {
@@ -123,6 +154,7 @@ void Renderer::present() {
     context_->drawable_size(dw, dh);
     const Rect r = fit_rect({static_cast<float>(width_), static_cast<float>(height_)},
                             {static_cast<float>(dw), static_cast<float>(dh)});
+    if (same_as_shown(dw, dh)) return;
     // A window smaller than the screen draws only the pixels it shows.
     if (r.w <= 0 || !render(std::min(1.0f, r.w / static_cast<float>(width_)))) return;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -27,7 +27,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLint u_screen_ = -1;
     GLint u_scale_ = -1;
-    GLint u_textures_ = -1;
+    GLint u_texture_ = -1;
     size_t vbo_capacity_ = 0, ibo_capacity_ = 0;
     unsigned context_ = 0;
 };

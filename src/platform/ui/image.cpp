@@ -129,7 +129,7 @@ Rect Image::draw_rect() const {
 
 void Image::emit_shape(UiMeshWriter& out, const Rect& r, const Color& color, float grow) const {
     Texture2D* texture = sprite_ && sprite_->texture ? sprite_->texture.get() : out.white();
-    const Vec4 uv = sprite_ && sprite_->texture ? sprite_->uv() : Vec4(0, 0, 1, 1);
+    const Vec4 uv = sprite_ && sprite_->texture ? sprite_->uv() : out.white_uv();
     const Rect g{r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
     const bool rounded = corner_radius > 0 || grow > 0;
     out.set_shape(texture, rounded ? ShapeMode::Rounded : ShapeMode::Picture, g.center(), g.size() * 0.5f,
@@ -176,7 +176,7 @@ void Image::populate(UiMeshWriter& out) {
         out.set_shape(out.white(), ShapeMode::Rounded, s.center(), s.size() * 0.5f, corner_radius + shadow.spread,
                       soft * 0.5f);
         const Rect q{s.x - soft, s.y - soft, s.w + 2 * soft, s.h + 2 * soft};
-        out.quad(q, {0, 0, 1, 1}, shadow.color.with_alpha(shadow.color.a * color_.a));
+        out.quad(q, out.white_uv(), shadow.color.with_alpha(shadow.color.a * color_.a));
     }
     emit_shape(out, r, color_, 0);
 }
@@ -208,7 +208,8 @@ void RawImage::populate(UiMeshWriter& out) {
     Texture2D* t = texture ? texture.get() : out.white();
     out.set_shape(t, corner_radius > 0 ? ShapeMode::Rounded : ShapeMode::Picture, r.center(), r.size() * 0.5f,
                   corner_radius);
-    out.quad(r, {uv_rect.x, uv_rect.y, uv_rect.x + uv_rect.w, uv_rect.y + uv_rect.h}, color_);
+    out.quad(r, texture ? Vec4(uv_rect.x, uv_rect.y, uv_rect.x + uv_rect.w, uv_rect.y + uv_rect.h) : out.white_uv(),
+             color_);
 }
 
 void RawImage::dump_fields(nlohmann::json& out) const {
