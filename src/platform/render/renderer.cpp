@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/app/runtime.h"
 #include "platform/core/log.h"
@@ -72,6 +73,7 @@ bool Renderer::ensure_context() {
 }
 
 bool Renderer::render(float scale) {
+    const bool prebuilt = std::exchange(mesh_built_, false);
     if (!ensure_context()) return false;
     const int w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
@@ -94,10 +96,9 @@ bool Renderer::render(float scale) {
         pass.draw(target);
     }
     if (auto* ui = runtime_.engine().find_system<Ui>()) {
-        const UiMesh& mesh = mesh_built_ ? ui->mesh() : ui->build_mesh();
+        const UiMesh& mesh = prebuilt ? ui->mesh() : ui->build_mesh();
         ui_->draw(mesh, target, {static_cast<float>(width_), static_cast<float>(height_)});
     }
-    mesh_built_ = false;
     return true;
 }
 
