@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/app/runtime.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -111,4 +114,39 @@ TEST(RenderScreenshot, CanvasDrawsFilledImageLabelBlockedButtonAndOverlay) {
     EXPECT_LT(c.g, 0.6f);
     EXPECT_GT(c.g, 0.2f);
     EXPECT_LT(c.r, 0.05f);
+}
+
+TEST(RenderScreenshot, PassesDrawFirstAndARawImageShowsARenderTarget) {
+    RuntimeOptions opts;
+    opts.width = 120;
+    opts.height = 120;
+    Runtime rt(opts);
+    auto target = Texture2D::render_target(32, 32);
+    rt.engine().register_scene(0, "S", [&](Engine& e, Scene&) {
+        Object& canvas = create_canvas(e, "Canvas", {120, 120});
+        Object& view = create_ui_object(canvas, "ModelView");
+        view.rect()->place({0, 0}, {0, 0}, {60, 120});
+        view.add_component<RawImage>().texture = target;
+    });
+    rt.engine().load_scene_now(0);
+    rt.step_frame();
+    std::vector<std::string> order;
+    Renderer& renderer = rt.get<Renderer>();
+    // A pass that paints the render target magenta and the whole screen blue, in that order.
+    renderer.add_pass(0, [&](const RenderTarget& screen) {
+        order.push_back("pass");
+        ASSERT_TRUE(target->bind_target());
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+        glViewport(0, 0, screen.width, screen.height);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    });
+    const auto path = std::filesystem::path(testing::TempDir()) / "ui_render_target.png";
+    ASSERT_TRUE(rt.screenshot(path));
+    EXPECT_EQ(order, std::vector<std::string>{"pass"});
+    const Picture pic = load(path);
+    expect_color(pic.at(30, 60), Color(1, 0, 1), "the raw image shows the target");
+    expect_color(pic.at(90, 60), Color(0, 0, 1), "the pass drew under the UI");
 }
