@@ -17,7 +17,6 @@ struct CommandLine {
     int window_width = 540;  // the window that shows it, scaled to fit
     int window_height = 960;
     bool headless = false;
-    int scene = 0;  // the build index of the first scene
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> record;
     bool help = false;
