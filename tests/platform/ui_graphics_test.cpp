@@ -164,6 +164,18 @@ TEST(UiText, LabelsLayOutGlyphsAndInlineSpritesWithTheirColours) {
     style.wrap = true;
     const TextLayout wrapped = layout_text("aaaa bbbb cccc", style, {150, 0}, fonts);
     EXPECT_EQ(wrapped.line_count, 3);
+
+    // Shrinking to fit: a long name on a narrow card takes the largest size that fits.
+    style.wrap = false;
+    style.min_font_size = 12;
+    const TextLayout shrunk = layout_text("Hugo Castellan", style, {180, 60}, fonts);
+    EXPECT_LT(shrunk.font_size, 40);
+    EXPECT_GE(shrunk.font_size, 12);
+    EXPECT_LE(shrunk.size.x, 180.5f);
+    EXPECT_EQ(layout_text("Ali", style, {180, 60}, fonts).font_size, 40) << "short text keeps its size";
+    style.font_size = shrunk.font_size + 1;
+    style.min_font_size = 0;
+    EXPECT_GT(layout_text("Hugo Castellan", style, {180, 60}, fonts).size.x, 180.5f) << "one size up would not fit";
     nlohmann::json j;
     label->dump_fields(j);
     EXPECT_EQ(j["text"], "20<sprite=0> <color=#0097DE>ok</color> <sprite=3>");

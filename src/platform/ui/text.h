@@ -28,6 +28,9 @@ struct TextStyle {
     bool bold = false;
     bool rich_text = true;
     float line_spacing = 1;
+    // Above 0: the text shrinks from font_size down to this size, as far as it must to fit
+    // its box (a name on a small card, say).
+    float min_font_size = 0;
     std::shared_ptr<SpriteSet> sprites;
 };
 
@@ -44,6 +47,7 @@ struct TextLayout {
     std::vector<Quad> quads;
     Vec2 size{0, 0};   // the text's own extent (widest line, all lines)
     int line_count = 0;
+    float font_size = 0;  // the size used (smaller than asked when shrunk to fit)
 };
 
 // Lays `text` out in a box of `box` size (wrapping at its width when the style asks).
@@ -74,6 +78,8 @@ public:
     void set_rich_text(bool on) { style_.rich_text = on, dirty_ = true; }
     float line_spacing() const { return style_.line_spacing; }
     void set_line_spacing(float s) { style_.line_spacing = s, dirty_ = true; }
+    // Shrinks the text down to `min_size` where it would not fit (0: never).
+    void set_auto_size(float min_size) { style_.min_font_size = min_size, dirty_ = true; }
     // The pictures of <sprite=N> tags.
     void set_sprite_set(std::shared_ptr<SpriteSet> set) { style_.sprites = std::move(set), dirty_ = true; }
 
