@@ -8,10 +8,6 @@
 
 namespace tl {
 
-namespace gl::detail {
-void context_destroyed(unsigned serial);
-}
-
 namespace {
 unsigned g_next_serial = 1;
 

@@ -75,5 +75,9 @@ bool write_png(const std::filesystem::path& path, int width, int height, std::st
 unsigned current_context_serial();
 void set_current_context_serial(unsigned serial);
 bool context_alive(unsigned serial);
+namespace detail {
+// Called by GlContext as it goes.
+void context_destroyed(unsigned serial);
+}  // namespace detail
 
 }  // namespace tl::gl

@@ -224,7 +224,7 @@ void emit_text(UiMeshWriter& out, const TextLayout& layout, Vec2 origin, const C
 void Text::set_text(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    dirty_ = true;
+    touch();
 }
 
 const TextLayout& Text::layout(Vec2 box) {
@@ -239,12 +239,16 @@ const TextLayout& Text::layout(Vec2 box) {
 }
 
 Vec2 Text::preferred_size(float width) {
+    if (preferred_revision_ == revision_ && preferred_width_ == width) return preferred_;
     Engine* e = Engine::current();
     Ui* ui = e ? e->find_system<Ui>() : nullptr;
     if (!ui) return {0, 0};
     TextStyle s = style_;
     if (width >= 1e8f) s.wrap = false;
-    return layout_text(text_, s, {width, 0}, ui->fonts()).size;
+    preferred_ = layout_text(text_, s, {width, 0}, ui->fonts()).size;
+    preferred_revision_ = revision_;
+    preferred_width_ = width;
+    return preferred_;
 }
 
 void Text::populate(UiMeshWriter& out) {
