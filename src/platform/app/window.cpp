@@ -10,8 +10,16 @@
 
 namespace tl {
 
+namespace {
+// The window's pixel format is chosen when it is made, so GL asks first.
+const WindowOptions& prepared_for_gl(const WindowOptions& options) {
+    GlContext::prepare_window();
+    return options;
+}
+}  // namespace
+
 GameWindow::GameWindow(Runtime& runtime, const WindowOptions& options)
-    : SdlWindow(options, SDL_WINDOW_OPENGL), runtime_(runtime) {
+    : SdlWindow(prepared_for_gl(options), SDL_WINDOW_OPENGL), runtime_(runtime) {
     std::string error;
     auto context = GlContext::for_window(window(), error);
     if (!context) throw std::runtime_error(error);

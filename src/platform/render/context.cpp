@@ -42,6 +42,11 @@ GlContext::~GlContext() {
 
 }
 
+void GlContext::prepare_window() {
+    hold_video_and_driver();
+    request_core_profile();
+}
+
 std::unique_ptr<GlContext> GlContext::for_window(SDL_Window* window, std::string& error) {
     hold_video_and_driver();
     request_core_profile();
