@@ -5,7 +5,6 @@
 set -euo pipefail
 bin=$1
 scratch=$2
-here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$scratch"
 mkdir -p "$scratch"
 cd "$scratch"
@@ -20,7 +19,7 @@ cat > drive.sh << 'DRIVE'
 #!/usr/bin/env bash
 set -euo pipefail
 # The window shows the 1080 x 1920 screen at 540 x 960: PLAY's centre (540, 1685) is at (270, 842).
-SDL_VIDEODRIVER=x11 LSAN_OPTIONS="suppressions=$2" "$1" --scene 9 --seed 1 --data-dir data --record rec.txt 2> stderr.txt &
+SDL_VIDEODRIVER=x11 "$1" --scene 9 --seed 1 --data-dir data --record rec.txt 2> stderr.txt &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --name '^Touchline$' | head -1)
 sleep 2
@@ -32,7 +31,7 @@ kill -TERM "$pid"
 wait "$pid"
 DRIVE
 chmod +x drive.sh
-timeout 60 xvfb-run -a -s "-screen 0 720x1000x24" ./drive.sh "$bin" "$here/ui_window.supp" || fail "the windowed run failed: $(cat stderr.txt 2>/dev/null)"
+timeout 60 xvfb-run -a -s "-screen 0 720x1000x24" ./drive.sh "$bin" || fail "the windowed run failed: $(cat stderr.txt 2>/dev/null)"
 
 [ -s data/screenshot-1.png ] || fail "F12 saved no screenshot"
 size=$(head -c 24 data/screenshot-1.png | tail -c 8 | od -An -tu1 | tr -s ' ' | sed 's/^ //')
