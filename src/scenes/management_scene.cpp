@@ -550,7 +550,7 @@ void build_training_screen(tl::Object& canvas) {
     card.rect()->set_pivot({0, 0.5f});
     panel(card, kit::colors::cream, 22, true).set_pointer_target(false);
     tl::Object& name = place(card, "Name", {0.5f, 0}, {0, 12}, {164, 40});
-    label(name, "", 25, ink, tl::TextAnchor::MiddleCenter, true);
+    label(name, "", 25, ink, tl::TextAnchor::MiddleCenter, true).set_auto_size(16);
     tl::Object& rating = place(card, "Overall", {0, 1}, {10, -6}, {80, 58});
     label(rating, "", 48, ink, tl::TextAnchor::UpperLeft, true);
     tl::Object& badge = place(card, "Badge", {1, 1}, {-10, -10}, {58, 58});
