@@ -33,7 +33,7 @@ void card_template(tl::Engine& engine, tl::Resources& resources) {
     root.add_component<Card>();
 
     tl::Object& name = kit::place(root, "Name", {0.5f, 0}, {0, 12}, {kCardWidth - 16, 40});
-    kit::label(name, "", 25, ink, tl::TextAnchor::MiddleCenter, true);
+    kit::label(name, "", 25, ink, tl::TextAnchor::MiddleCenter, true).set_auto_size(16);
     tl::Object& overall = kit::place(root, "Overall", {0, 1}, {10, -6}, {80, 58});
     kit::label(overall, "", 48, ink, tl::TextAnchor::UpperLeft, true);
     tl::Object& badge = kit::place(root, "Badge", {1, 1}, {-10, -10}, {58, 58});
