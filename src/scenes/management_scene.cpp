@@ -10,6 +10,7 @@
 #include "core/transition_input_blocker.h"
 #include "core/transition_ui.h"
 #include "match/match_panel.h"
+#include "platform/app/input.h"
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout.h"
@@ -169,6 +170,7 @@ void build_power_panel(tl::Object& ui) {
     fill_img.set_pointer_target(false);
     fill_img.type = tl::ImageType::Filled;
     fill_img.fill_method = tl::FillMethod::Horizontal;
+    fill_img.set_fill_amount(0);
 
     tl::Object& caption = place(power, "Caption", {0, 0.5f}, {30, 0}, {210, 60});
     label(caption, "POWER", 40, paper, tl::TextAnchor::MiddleLeft, true);
@@ -220,6 +222,10 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
 
     auto& cards = hand.add_component<CardPanel>();
     cards.panelHeight = kHandShare;
+    // Closed from the first frame; the side panels' holder sizes it again when it starts.
+    const float closed = tl::service<tl::Input>().screen_size().y * kHandShare;
+    r.set_offset_min({0, -closed});
+    r.set_offset_max({0, -closed});
     cards.fieldRect = field.rect();
     return hand;
 }
@@ -487,6 +493,7 @@ void build_training_card(tl::Object& ui) {
            },
            17, 10);
     popup.add_component<TrainingCard>();
+    popup.set_local_scale(tl::Vec3(0));  // hidden until a card opens it
 }
 
 // The settings pop-up: the switches at paths 0/1/2 and 0/2/2, the version at 0/0/3 of

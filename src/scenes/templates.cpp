@@ -136,6 +136,14 @@ void tutorial_template(tl::Engine& engine, tl::Resources& resources) {
         "<color=#0097DE>Tap to start</color>",
         {540, 960}, 0);
     done.add_component<TutorialInputHandler>().finalState = true;
+    // Every scene change before the end resumes the tutorial at step 3.
+    tl::Object& spare = tutorial_step(root, "Spare", "", {540, 960}, 0);
+    spare.add_component<TutorialInputHandler>().changeStateInstant = true;
+    tl::Object& back = tutorial_step(
+        root, "Back",
+        "<b>Welcome back, coach!</b>\nYour squad is ready for the next one.\n\n<color=#0097DE>Tap to start</color>",
+        {540, 960}, 0);
+    back.add_component<TutorialInputHandler>().finalState = true;
     resources.add_template("Templates/Tutorial", root);
 }
 
