@@ -1,3 +1,4 @@
+#include "platform/core/service.h"
 #include "scenes/demo_scene.h"
 
 #include <string>

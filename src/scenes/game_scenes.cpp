@@ -1,9 +1,75 @@
 #include "scenes/game_scenes.h"
 
+#include <nlohmann/json.hpp>
+
+#include "core/level_asset_create.h"
+#include "core/level_manager.h"
+#include "platform/io/json_record.h"
+#include "platform/io/resources.h"
+#include "platform/render/particles.h"
+#include "training/midfielder_behaviour.h"
 #include "scenes/demo3d.h"
 #include "scenes/demo_scene.h"
+#include "scenes/management_scene.h"
+#include "scenes/match_scene.h"
+#include "scenes/player_model.h"
+#include "scenes/templates.h"
+#include "scenes/ui_demo.h"
+
+namespace {
+
+// The roster's positions, read from the level data asset, pick each model's kit.
+std::vector<int> roster_positions(tl::Resources& resources) {
+    std::vector<int> positions;
+    const auto file = resources.find_file("Scriptables/LevelAsset", {".json"});
+    if (!file) return positions;
+    const nlohmann::json asset = nlohmann::json::parse(tl::read_text_file(*file));
+    for (const auto& card : asset.at("allCards")) positions.push_back(card.value("playPos", 0));
+    return positions;
+}
+
+// Every model's performer gets the game's drill behaviour, its limb anchors and a sweat
+// effect on its head.
+void equip_player_models(tl::Engine& engine, tl::Resources& resources, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        tl::Ref<tl::Object> model = resources.get_template("Models/Player" + std::to_string(i));
+        if (!model) continue;
+        tl::Object& performer = *model->child(0);
+        auto& behaviour = performer.add_component<MidfielderBehaviour>();
+        const auto anchors = player_limb_anchors(*model);
+        for (tl::Object* a : anchors) behaviour.uzuvList.push_back(a);
+        tl::Object& sweat = engine.create_object("Sweat", anchors[2]);
+        sweat.set_local_position({0, 0.12f, 0.05f});
+        behaviour.sweatFx = sweat.add_component<tl::ParticleSystem>(tl::ParticleSystem::sweat_drops());
+    }
+}
+
+// The game's part of a dump-state file: the game state and every record.
+void dump_game_state(tl::Resources& resources, nlohmann::json& out) {
+    out["gameState"] = static_cast<int>(LevelManager::gamestate);
+    auto asset = resources.get<LevelAssetCreate>("Scriptables/LevelAsset");
+    if (!asset) return;
+    nlohmann::json cards = nlohmann::json::array();
+    for (const auto& card : *asset->allCards) cards.push_back(nlohmann::json::parse(card->DumpJson()));
+    out["cards"] = cards;
+    out["gameData"] = nlohmann::json::parse(asset->gameData->DumpJson());
+}
+
+}  // namespace
 
 void register_game(tl::Runtime& runtime) {
-    runtime.engine().register_scene(0, "Demo", build_demo_scene);
-    runtime.engine().register_scene(kDemo3dSceneIndex, "Demo3D", build_demo3d_scene);
+    tl::Engine& engine = runtime.engine();
+    tl::Resources& resources = runtime.get<tl::Resources>();
+    resources.set_loader<LevelAssetCreate>(LevelAssetCreate::Load);
+    const std::vector<int> positions = roster_positions(resources);
+    register_player_models(engine, resources, positions, 7);
+    equip_player_models(engine, resources, positions.size());
+    register_templates(engine, resources);
+    engine.register_scene(0, "Management", build_management_scene);
+    engine.register_scene(1, "Match", build_match_scene);
+    engine.register_scene(7, "Demo", build_demo_scene);
+    engine.register_scene(kDemo3dSceneIndex, "Demo3D", build_demo3d_scene);
+    engine.register_scene(9, "UiDemo", build_ui_demo);
+    tl::Resources* res = &resources;
+    runtime.dump_game_state = [res](nlohmann::json& out) { dump_game_state(*res, out); };
 }

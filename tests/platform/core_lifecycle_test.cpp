@@ -210,3 +210,35 @@ TEST_F(CoreTest, RandomIsRepeatableAndInRange) {
     }
     EXPECT_EQ(a.range(5, 5), 5);
 }
+
+TEST_F(CoreTest, ClonedRectanglesKeepTheirAnchoredLayout) {
+    Runtime rt({});
+    rt.engine().register_scene(0, "S", [](Engine& e, Scene&) { e.create_object("root"); });
+    rt.engine().load_scene_now(0);
+    Object& tpl = rt.engine().create_template("Card");
+    tpl.add_component<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {200, 300});
+    Object& label = rt.engine().create_object("Label", &tpl);
+    label.add_component<RectTransform>().place({0.5f, 0}, {0, 12}, {180, 40});
+
+    Object& parent = rt.engine().create_object("Parent");
+    parent.add_component<RectTransform>().place({0, 0}, {500, 800}, {1000, 1000});
+    Object& clone = rt.engine().instantiate(tpl, Vec3(100, 200, 0), Quat(1, 0, 0, 0), &parent);
+    const Rect r = clone.child(0)->rect()->world_rect();
+    EXPECT_NEAR(r.x, 100 - 90, 1e-3);
+    EXPECT_NEAR(r.y, 200 - 150 + 12, 1e-3) << "the label stays 12 above the card's bottom edge";
+    EXPECT_EQ(clone.child(0)->rect()->anchored_position(), Vec2(0, 12));
+}
+
+TEST_F(CoreTest, PlacingUnderAParentScaledToNothingStaysFinite) {
+    Runtime rt({});
+    rt.engine().register_scene(0, "S", [](Engine& e, Scene&) { e.create_object("root"); });
+    rt.engine().load_scene_now(0);
+    Object& popup = rt.engine().create_object("Popup");
+    popup.set_position({540, 960, 0});
+    popup.set_local_scale(Vec3(0));
+    Object& row = rt.engine().create_object("Row", &popup);
+    row.set_position({540, 960, 0});
+    EXPECT_EQ(row.local_position(), Vec3(0));
+    popup.set_local_scale(Vec3(1));
+    EXPECT_EQ(row.position(), Vec3(540, 960, 0));
+}

@@ -19,7 +19,7 @@ Shape shield(float inset) {
     const auto left = cubic_curve({mid, bottom}, {l + 10, bottom - 34}, {l, top + 60}, {l, top + 6}, 18);
     pts.insert(pts.end(), right.begin() + 1, right.end());
     pts.insert(pts.end(), left.begin() + 1, left.end() - 1);
-    return grow(polygon(std::move(pts)), 0);
+    return polygon(std::move(pts));
 }
 
 void badge(Output& out, int pos, const std::string& letters, const std::string& path) {

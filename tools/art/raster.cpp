@@ -234,19 +234,6 @@ Shape rotated(Shape s, Vec2 pivot, float radians) {
     return {[f = std::move(s.sdf), pivot, radians](Vec2 p) { return f(pivot + rotate(p - pivot, -radians)); }, box};
 }
 
-Shape scaled(Shape s, Vec2 pivot, float sx, float sy) {
-    const Box& b = s.box;
-    const Vec2 p0 = pivot + Vec2{(b.x0 - pivot.x) * sx, (b.y0 - pivot.y) * sy};
-    const Vec2 p1 = pivot + Vec2{(b.x1 - pivot.x) * sx, (b.y1 - pivot.y) * sy};
-    const Box box{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
-    const float k = std::min(std::abs(sx), std::abs(sy));
-    return {[f = std::move(s.sdf), pivot, sx, sy, k](Vec2 p) {
-                const Vec2 q = p - pivot;
-                return f(pivot + Vec2{q.x / sx, q.y / sy}) * k;
-            },
-            box};
-}
-
 // ---------------------------------------------------------------------------------------
 
 Paint Paint::linear(Vec2 from, Vec2 to, std::vector<Stop> stops) {
@@ -362,16 +349,6 @@ void Canvas::paint_supersampled(const Box& box, const std::function<Color(Vec2)>
         if (a <= 0) return;
         blend(x, y, {r / a, g / a, b / a, 1}, a / 16);
     });
-}
-
-void Canvas::scale_alpha(float s) {
-    for (float& v : px_) v *= s;
-}
-
-Color Canvas::pixel(int x, int y) const {
-    const float* px = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
-    if (px[3] <= 0) return {0, 0, 0, 0};
-    return {px[0] / px[3], px[1] / px[3], px[2] / px[3], px[3]};
 }
 
 void Canvas::save_png(const std::string& path) const {

@@ -117,8 +117,6 @@ Shape outline(Shape s, float w);
 Shape translate(Shape s, Vec2 d);
 // Rotated by `radians` around `pivot`.
 Shape rotated(Shape s, Vec2 pivot, float radians);
-// Scaled by (sx, sy) around `pivot`; distances stay near true for mild non-uniform scales.
-Shape scaled(Shape s, Vec2 pivot, float sx, float sy);
 
 // ---------------------------------------------------------------------------------------
 // Paint
@@ -158,7 +156,6 @@ public:
 
     int width() const { return w_; }
     int height() const { return h_; }
-    Vec2 centre() const { return {w_ * 0.5f, h_ * 0.5f}; }
 
     // Draw everything that follows enlarged by `zoom` around `pivot`: shapes keep their
     // design coordinates while the picture shows them bigger.
@@ -180,11 +177,6 @@ public:
     void paint(const Box& box, const std::function<Color(Vec2)>& colour_at);
     // The same with 4 x 4 samples per pixel, for pictures without a distance function.
     void paint_supersampled(const Box& box, const std::function<Color(Vec2)>& colour_at);
-
-    // Multiply every pixel's alpha (a whole-picture fade).
-    void scale_alpha(float s);
-    // The straight-alpha colour at a pixel.
-    Color pixel(int x, int y) const;
 
     // Writes an 8-bit RGBA PNG with straight alpha. Fully transparent pixels take the colour
     // of their nearest painted neighbours so that filtered edges show no dark fringe.

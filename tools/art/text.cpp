@@ -59,12 +59,12 @@ struct Font::Impl {
     stbtt_fontinfo info{};
 };
 
-Font::~Font() { delete impl_; }
+Font::~Font() = default;
 
 const Font& Font::bold() {
     static const std::unique_ptr<Font> font = [] {
         auto f = std::unique_ptr<Font>(new Font());
-        f->impl_ = new Impl();
+        f->impl_ = std::make_unique<Impl>();
         const auto path = find_face();
         std::ifstream in(path, std::ios::binary);
         f->impl_->data.assign(std::istreambuf_iterator<char>(in), {});

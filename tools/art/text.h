@@ -1,6 +1,7 @@
 #pragma once
 // Letters for badges, numbers and labels: DejaVu Sans Bold (fonts-dejavu-core) turned into
 // a distance field glyph by glyph, so text takes outlines and shadows like any other shape.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
 private:
     Font() = default;
     struct Impl;
-    Impl* impl_ = nullptr;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace art

@@ -68,7 +68,7 @@ int run_app(int argc, char** argv, const GameSetup& setup) {
         const std::unique_ptr<Backend> backend = open_backend(runtime, cmd);
         std::optional<ScriptPlayer> player;
         if (script) player.emplace(std::move(*script), runtime);
-        runtime.engine().load_scene_now(0);
+        runtime.engine().load_scene_now(cmd.scene);
 
         // Update and draw until the frame that delivers quit has run.
         while (!runtime.quit_requested()) {

@@ -72,6 +72,12 @@ CommandLineResult parse_command_line(std::span<const std::string_view> args) {
             uint64_t seed = 0;
             if (!parse_u64(*v, seed)) return fail("--seed: '" + std::string(*v) + "' is not a whole number");
             o.seed = seed;
+        } else if (flag == "--scene") {
+            const auto v = value();
+            uint64_t index = 0;
+            if (!v || !parse_u64(*v, index) || index > 99)
+                return fail("--scene needs a build index from 0 to 99");
+            o.scene = static_cast<int>(index);
         } else if (flag == "--size" || flag == "--window") {
             const auto v = value();
             if (!v) return fail(name + " needs a size like 1080x1920");
@@ -102,6 +108,8 @@ std::string usage() {
            "                   Without --script the game runs 10 s of frames and quits\n"
            "  --script FILE    play the input of FILE, then quit\n"
            "  --record FILE    write this run's input as a script that replays it\n"
+           "  --scene N        start in the scene with build index N (default 0; the\n"
+           "                   engine's demo screens live at 7, 8 and 9)\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"

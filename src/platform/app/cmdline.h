@@ -19,6 +19,7 @@ struct CommandLine {
     bool headless = false;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> record;
+    int scene = 0;  // the build index to start in
     bool help = false;
     bool version = false;
 };

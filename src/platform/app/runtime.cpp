@@ -4,6 +4,8 @@
 
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio.h"
+#include "platform/io/analytics_client.h"
+#include "platform/io/data_folder.h"
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/physics/physics.h"
@@ -21,7 +23,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     input_ = &add<Input>(screen_size());
     Resources& resources = add<Resources>(options_.asset_dir.empty() ? std::filesystem::path(TOUCHLINE_DEFAULT_ASSET_DIR) : options_.asset_dir);
     add<Tweens>();
+    add<DataFolder>(options_.data_dir);
     add<Prefs>(options_.data_dir);
+    add<AnalyticsClient>(options_.data_dir, options_.headless);
     AnimationSystem& animation = add<AnimationSystem>();
     add<Physics>();
     add<Audio>(resources, options_.headless);

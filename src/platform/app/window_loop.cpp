@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/app/runtime.h"
+#include "platform/app/window.h"
 #include "platform/core/log.h"
 
 namespace tl {
@@ -42,7 +43,6 @@ SdlWindow::SdlWindow(const WindowOptions& options, uint32_t window_flags) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot open a window: " + reason);
     }
-    if (options.record) log("recording input needs the drawing window; " + options.record->string() + " will not be written");
 }
 
 SdlWindow::~SdlWindow() {
@@ -142,8 +142,8 @@ void SdlWindow::handle_event(Runtime& runtime, const SDL_Event& event) {
     }
 }
 
-std::unique_ptr<Backend> open_window(Runtime&, const WindowOptions& options) {
-    return std::make_unique<SdlWindow>(options);
+std::unique_ptr<Backend> open_window(Runtime& runtime, const WindowOptions& options) {
+    return std::make_unique<GameWindow>(runtime, options);
 }
 
 }  // namespace tl

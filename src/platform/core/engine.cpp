@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "platform/core/rect_transform.h"
@@ -92,9 +93,8 @@ void Engine::build_scene(int build_index) {
     const SceneDef* def = nullptr;
     for (auto& d : scene_defs_)
         if (d.build_index == build_index) def = &d;
-    assert(def && "no scene registered with this build index");
-    active_scene_ = std::make_unique<Scene>(Scene{build_index, def ? def->name : "", {}, true});
-    if (!def) return;
+    if (!def) throw std::runtime_error("no scene has build index " + std::to_string(build_index));
+    active_scene_ = std::make_unique<Scene>(Scene{build_index, def->name, {}, true});
     ++batch_depth_;
     def->builder(*this, *active_scene_);
     --batch_depth_;

@@ -73,7 +73,7 @@ public:
     void register_scene(int build_index, std::string name, SceneBuilder builder);
     // Load at the end of the current frame.
     void load_scene(int build_index);
-    // Load right away (start-up; never from inside a frame).
+    // Load right away (start-up; never from inside a frame). An index with no scene throws.
     void load_scene_now(int build_index);
     bool scene_load_pending() const { return pending_scene_ >= 0; }
     int active_scene_index() const { return active_scene_ ? active_scene_->build_index : -1; }

@@ -8,23 +8,19 @@
 
 namespace tl {
 
-namespace gl::detail {
-void context_destroyed(unsigned serial);
-}
-
 namespace {
 unsigned g_next_serial = 1;
 
-// SDL unloads the GL driver with the last GL window; the engine keeps one load of its
-// own for the whole run, so that a later context finds the driver (and the driver's
-// one-time allocations stay owned by a loaded library).
-void keep_driver_loaded() {
-    static bool loaded = false;
-    if (!loaded) loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+// SDL unloads the GL driver with the last GL window and stops video with its last user.
+// The first context takes a hold on both that it never gives back: the driver (and its
+// one-time allocations) stays loaded for the run, and later contexts find it ready.
+void hold_video_and_driver() {
+    static bool held = false;
+    if (held) return;
+    held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
 }
 
 void request_core_profile() {
-    keep_driver_loaded();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -46,7 +42,13 @@ GlContext::~GlContext() {
 
 }
 
+void GlContext::prepare_window() {
+    hold_video_and_driver();
+    request_core_profile();
+}
+
 std::unique_ptr<GlContext> GlContext::for_window(SDL_Window* window, std::string& error) {
+    hold_video_and_driver();
     request_core_profile();
     std::unique_ptr<GlContext> ctx(new GlContext());
     ctx->window_ = window;
@@ -77,6 +79,7 @@ std::unique_ptr<GlContext> GlContext::offscreen(std::string& error) {
             return nullptr;
         }
     }
+    hold_video_and_driver();
     request_core_profile();
     ctx->window_ = SDL_CreateWindow("touchline", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!ctx->window_) {

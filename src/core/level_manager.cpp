@@ -1,0 +1,261 @@
+#include "core/level_manager.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "core/game_manager.h"
+#include "core/transition_ui.h"
+#include "platform/ui/sprite.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/io/data_folder.h"
+#include "platform/io/files.h"
+#include "platform/io/resources.h"
+#include "rewards/lose_panel.h"
+#include "rewards/victory_panel.h"
+#include "settings/analytics_manager.h"
+#include "settings/ui_scaler.h"
+#include "team/card.h"
+#include "team/card_panel.h"
+#include "team/player_select_ui.h"
+#include "team/positions.h"
+#include "team/positions_mom.h"
+#include "team/team_score_panel.h"
+#include "training/game_field.h"
+#include "match/match_panel.h"
+#include "training/midfielder_behaviour.h"
+#include "training/player.h"
+
+tl::Ref<LevelManager> LevelManager::instance;
+GameState LevelManager::gamestate = GameState::Normal;
+
+std::string LevelManager::CardFileName(int index) { return "Card" + std::to_string(index) + ".json"; }
+std::string LevelManager::GameDataFileName() { return "GameData.json"; }
+
+void LevelManager::on_create() {
+    gamestate = GameState::Normal;
+    instance = this;
+    SetValues();
+    if (GameManager::FirstStart() == 0) return;
+    LoadData();
+    if (gameData->tutorialComplete) return;
+    if (tl::engine().active_scene_index() != gameData->lastScene) tl::engine().load_scene(gameData->lastScene);
+}
+
+void LevelManager::on_start() {
+    if (isInXdScene) return;
+    if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendLevelStart(gameData->enemyPowerIndex + 1);
+
+    const int count = static_cast<int>(allCards->size());
+    if (GameManager::FirstStart() != 0) {
+        bool modelsCloned = false;
+        if (!gameData->tutorialComplete) {
+            SetGameToFirstData();
+            modelsCloned = true;
+            PlaceTutorial();
+        }
+        for (int i = 0; i < count; ++i) {
+            const CardData& data = *(*allCards)[static_cast<size_t>(i)];
+            if (data.isOwnedByPlayer) {
+                if (data.lastPosIndex == -1) {
+                    InstantiateCardsInHand(i);
+                } else {
+                    InstantiateCardsOnField(i);
+                }
+            }
+            if (!modelsCloned) CloneModel(i);
+        }
+    } else {
+        SetGameToFirstData();
+        SaveData();
+        PlaceTutorial();
+        for (int i = 0; i <= 10; ++i) InstantiateCardsOnField(i);
+        GameManager::FirstStart(GameManager::FirstStart() + 1);
+    }
+
+    UpdatePowerData();
+    PlayerSelectUI::instance->CreateSelectPanel();
+    PlayerSelectUI::instance->UpdatePanel();
+    TeamScorePanel::instance->RecalculateAll();
+    CardPanel::instance->SortList(true);
+    TransitionUI::instance->StartWithBigBall2();
+}
+
+void LevelManager::on_app_pause(bool paused) {
+    if (paused) SaveData();
+}
+void LevelManager::on_app_focus(bool focused) {
+    if (!focused) SaveData();
+}
+void LevelManager::on_app_quit() { SaveData(); }
+
+void LevelManager::SetValues() {
+    levelAsset = tl::service<tl::Resources>().get<LevelAssetCreate>("Scriptables/LevelAsset");
+    if (!levelAsset) throw std::runtime_error("the level data asset Scriptables/LevelAsset is missing");
+    allCards = levelAsset->allCards;
+    gameData = levelAsset->gameData;
+    tutorialObj = levelAsset->tutorialObj;
+    enemyDifficulties = levelAsset->enemyDifficulties;
+    posSprite = levelAsset->posSprite;
+    ballMats = levelAsset->ballMats;
+    card = levelAsset->card;
+    bonusText = levelAsset->bonusText;
+    waterBallObj = levelAsset->waterBallObj;
+    goldBallObj = levelAsset->goldBallObj;
+    allModels = levelAsset->allModels;
+    playerBar = levelAsset->playerBar;
+    cardSprites = levelAsset->cardSprites;
+    ballObj = levelAsset->ballObj;
+    levelUpText = levelAsset->levelUpText;
+}
+
+void LevelManager::SaveData() {
+    // Each file is replaced atomically; one that cannot be written keeps its last good
+    // content, and the game goes on.
+    auto save = [](const auto& record, const std::string& name) {
+        const std::filesystem::path path = tl::data_path(name);
+        if (path.empty()) return;  // a run without a data folder saves nothing
+        try {
+            record.DumpJsonToFile(path.string());
+        } catch (const std::exception& e) {
+            tl::log(std::string("could not save ") + name + ": " + e.what());
+        }
+    };
+    for (size_t i = 0; i < allCards->size(); ++i) save(*(*allCards)[i], CardFileName(static_cast<int>(i)));
+    save(*gameData, GameDataFileName());
+}
+
+void LevelManager::LoadData() {
+    // A file that is missing or unreadable must not cost the player the other files:
+    // the record keeps what it holds in memory, a broken file is kept aside as NAME.bad,
+    // and the next save writes a fresh one.
+    auto load = [](auto& record, const std::string& name) {
+        const std::filesystem::path path = tl::data_path(name);
+        if (path.empty()) return;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+            tl::log(name + " is missing; using the values the game holds");
+            return;
+        }
+        auto copy = record;
+        try {
+            copy.LoadJsonFromFile(path.string());
+            record = copy;
+        } catch (const std::exception& e) {
+            tl::keep_aside(path, e.what());
+        }
+    };
+    for (size_t i = 0; i < allCards->size(); ++i) load(*(*allCards)[i], CardFileName(static_cast<int>(i)));
+    load(*gameData, GameDataFileName());
+}
+
+void LevelManager::SetGameToFirstData() {
+    for (size_t i = 0; i < allCards->size(); ++i) {
+        CardData& c = *(*allCards)[i];
+        const int index = static_cast<int>(i);
+        if (index < 11) {
+            c.isOwnedByPlayer = true;
+            c.lastPosIndex = index;
+        } else {
+            c.isOwnedByPlayer = false;
+            c.lastPosIndex = -1;
+        }
+        c.addCashWhenBack = false;
+        c.overall = 1;
+        c.currentLevel = 1;
+        c.currentExp = 0;
+        c.maxExp = 10;
+        c.maxLevel = 99;
+        c.indexInSelectUI = -1;
+        c.indexInManager = index;
+        CloneModel(index);
+    }
+    gameData->enemyPowerIndex = 0;
+    gameData->currentEnemyPower = 0;
+    gameData->lastEnemyPower = 0;
+    gameData->currentPlayerPower = 0;
+}
+
+void LevelManager::PlaceTutorial() {
+    if (!tutorialObj || !UIScaler::instance) return;
+    tl::Object& parent = UIScaler::instance->object();
+    tl::Object& clone = tl::engine().instantiate(*tutorialObj, parent.position(), tl::Quat(1, 0, 0, 0), &parent);
+    clone.set_sibling_index(parent.child_count() - 2);
+}
+
+void LevelManager::CloneModel(int index) {
+    tl::Object& spawn = *GameField::instance->spawnPositions.at(1);
+    tl::Object& model = tl::engine().instantiate(*allModels.at(static_cast<size_t>(index)), spawn.position(),
+                                                 tl::Quat(1, 0, 0, 0), &spawn);
+    Player::instance->playerModels.push_back(model);
+    if (auto* performer = model.child(0)->get_component<MidfielderBehaviour>()) performer->savedIndex = index;
+    model.set_active(false);
+}
+
+void LevelManager::InstantiateCardsOnField(int index) {
+    CardData& data = *allCards->at(static_cast<size_t>(index));
+    Positions& slot = *PositionsMom::instance->allPositions.at(static_cast<size_t>(data.lastPosIndex));
+    tl::Object& clone =
+        tl::engine().instantiate(*card, slot.object().position(), tl::Quat(1, 0, 0, 0), &slot.object());
+    Card& c = *clone.get_component<Card>();
+    c.cardData = allCards->at(static_cast<size_t>(index));
+    c.isOnCardPanel = false;
+    c.SetCard();
+    Player::instance->ownedCards.push_back(c);
+}
+
+void LevelManager::InstantiateCardsInHand(int index) {
+    tl::Object& content = CardPanel::instance->scrollRect->content->object();
+    tl::Object& clone = tl::engine().instantiate(*card, content.position(), tl::Quat(1, 0, 0, 0), &content);
+    Card& c = *clone.get_component<Card>();
+    CardPanel::instance->cardsInContent.push_back(c);
+    c.cardData = allCards->at(static_cast<size_t>(index));
+    c.isOnCardPanel = true;
+    c.SetCard();
+    Player::instance->ownedCards.push_back(c);
+}
+
+void LevelManager::UpdatePowerData() {
+    if (gameData->enemyPowerIndex > static_cast<int>(enemyDifficulties.size()) - 1) {
+        const int power = gameData->lastEnemyPower + 10;
+        if (MatchPanel::instance) MatchPanel::instance->randomEnemyPower = power;
+        gameData->currentEnemyPower = power;
+    } else {
+        gameData->currentEnemyPower = enemyDifficulties.at(static_cast<size_t>(gameData->enemyPowerIndex));
+    }
+}
+
+void LevelManager::CreateLevel() {
+    const int n = static_cast<int>(levelAsset->levelPrefabs.size());
+    int templateIndex;
+    if (n < GameManager::Level()) {
+        if (GameManager::RandomLevel() == 0) {
+            std::vector<int> candidates;
+            for (int i = 0; i < n; ++i)
+                if (i != GameManager::PreviousLevel()) candidates.push_back(i);
+            // With no candidate left (one template that is also the previous one) keep it.
+            const int pick = candidates.empty() ? 0
+                                                : candidates[static_cast<size_t>(tl::engine().random().range(
+                                                      0, static_cast<int>(candidates.size())))];
+            GameManager::RandomLevel(pick);
+        }
+        templateIndex = GameManager::RandomLevel();
+    } else {
+        templateIndex = GameManager::Level() - 1;
+    }
+    if (templateIndex < 0 || templateIndex >= n) return;
+    const tl::Object& prefab = *levelAsset->levelPrefabs[static_cast<size_t>(templateIndex)];
+    tl::engine().instantiate(prefab, prefab.position(), prefab.rotation(), nullptr);
+}
+
+void LevelManager::Victory(float delay) {
+    if (VictoryPanel::instance) VictoryPanel::instance->VictoryCase(delay);
+}
+
+void LevelManager::Fail() {
+    tl::log("FAILED");
+    gamestate = GameState::Failed;
+    if (LosePanel::instance) LosePanel::instance->LoseCase();
+}
+
+int LevelManager::FindTotalScore() { return GameManager::Level() * 10 + 50; }

@@ -1,0 +1,3 @@
+#include "match/score_board.h"
+
+tl::Ref<ScoreBoard> ScoreBoard::instance;

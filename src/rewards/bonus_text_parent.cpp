@@ -1,0 +1,3 @@
+#include "rewards/bonus_text_parent.h"
+
+tl::Ref<BonusTextParent> BonusTextParent::instance;

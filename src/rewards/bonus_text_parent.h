@@ -1,0 +1,9 @@
+#pragma once
+// Marks the object under which flying coins of the management screen are made.
+#include "platform/core/component.h"
+
+class BonusTextParent : public tl::ComponentT<BonusTextParent> {
+public:
+    static tl::Ref<BonusTextParent> instance;
+    void on_create() override { instance = this; }
+};

@@ -1,0 +1,149 @@
+#include "scenes/templates.h"
+
+#include "platform/ui/sprite.h"
+#include "platform/core/engine.h"
+#include "platform/io/resources.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/outline.h"
+#include "scenes/ui_kit.h"
+#include "team/card.h"
+#include "team/player_bar.h"
+#include "tutorial/tutorial_input_handler.h"
+#include "tutorial/tutorial_panel.h"
+
+namespace {
+
+using kit::colors::ink;
+using kit::colors::paper;
+
+tl::Object& ui_template(tl::Engine& engine, const char* name, tl::Vec2 size) {
+    tl::Object& root = engine.create_template(name);
+    root.add_component<tl::RectTransform>().place({0.5f, 0.5f}, {0, 0}, size);
+    return root;
+}
+
+// A card: the name (child 0), the rating (1), the position badge (2), the portrait (3).
+void card_template(tl::Engine& engine, tl::Resources& resources) {
+    tl::Object& root = ui_template(engine, "Card", {kCardWidth, kCardHeight});
+    auto& bg = kit::panel(root, kit::colors::cream, 22, true);
+    bg.set_pointer_target(true);
+    auto& outline = root.add_component<tl::Outline>();
+    outline.color = kit::colors::gold;
+    outline.distance = {5, 5};
+    root.add_component<Card>();
+
+    tl::Object& name = kit::place(root, "Name", {0.5f, 0}, {0, 12}, {kCardWidth - 16, 40});
+    kit::label(name, "", 25, ink, tl::TextAnchor::MiddleCenter, true);
+    tl::Object& overall = kit::place(root, "Overall", {0, 1}, {10, -6}, {80, 58});
+    kit::label(overall, "", 48, ink, tl::TextAnchor::UpperLeft, true);
+    tl::Object& badge = kit::place(root, "Badge", {1, 1}, {-10, -10}, {58, 58});
+    kit::image(badge, "", paper).preserve_aspect = true;
+    tl::Object& pic = kit::place(root, "Picture", {0.5f, 0}, {0, 54}, {kCardWidth - 20, 128});
+    auto& portrait = kit::image(pic, "", paper);
+    portrait.preserve_aspect = true;
+    resources.add_template("Templates/Card", root);
+}
+
+// A row of the player list: parts (picture, badge, name, rating, experience) and a lock.
+void player_bar_template(tl::Engine& engine, tl::Resources& resources) {
+    tl::Object& root = ui_template(engine, "PlayerBar", {860, 150});
+    kit::panel(root, paper, 26, false);
+    auto& button = root.add_component<tl::Button>();
+    tl::Ref<PlayerBar> bar = root.add_component<PlayerBar>();
+    // The handle is pointed at each clone's own row when the template is cloned.
+    button.add_on_click([bar] {
+        if (bar) bar->PromptTraining();
+    });
+    auto& element = root.add_component<tl::LayoutElement>();
+    element.preferred_height = 150;
+    element.preferred_width = 860;
+
+    tl::Object& parts = kit::fill(root, "Parts");
+    tl::Object& pic = kit::place(parts, "Picture", {0, 0.5f}, {20, 0}, {110, 130});
+    kit::image(pic, "").preserve_aspect = true;
+    tl::Object& badge = kit::place(parts, "Badge", {0, 0.5f}, {140, 0}, {70, 70});
+    kit::image(badge, "").preserve_aspect = true;
+    tl::Object& name = kit::place(parts, "Name", {0, 0.5f}, {230, 18}, {380, 60});
+    kit::label(name, "", 42, ink, tl::TextAnchor::MiddleLeft, true);
+    tl::Object& overall = kit::place(parts, "Overall", {1, 0.5f}, {-30, 10}, {120, 80});
+    kit::label(overall, "", 58, ink, tl::TextAnchor::MiddleRight, true);
+    tl::Object& exp = kit::place(parts, "Experience", {0, 0.5f}, {230, -36}, {380, 44});
+    kit::label(exp, "", 32, kit::colors::grey, tl::TextAnchor::MiddleLeft);
+
+    tl::Object& lock = kit::fill(root, "Lock");
+    auto& shade = kit::panel(lock, tl::Color(0.08f, 0.1f, 0.14f, 0.55f), 26, false);
+    shade.set_pointer_target(false);
+    tl::Object& icon = kit::place(lock, "Icon", {1, 0.5f}, {-170, 0}, {80, 80});
+    kit::image(icon, "UI/Lock").preserve_aspect = true;
+    resources.add_template("Templates/PlayerBar", root);
+}
+
+// The floating level-up reward: a coin amount on a ribbon (child 0, its label child 0).
+void level_up_template(tl::Engine& engine, tl::Resources& resources) {
+    tl::Object& root = ui_template(engine, "LevelUpText", {320, 110});
+    tl::Object& ribbon = kit::fill(root, "Ribbon");
+    kit::panel(ribbon, kit::colors::orange, 40, true).set_pointer_target(false);
+    tl::Object& text = kit::fill(ribbon, "Label", 10, 6, 10, 6);
+    auto& t = kit::label(text, "", 56, paper, tl::TextAnchor::MiddleCenter, true);
+    auto set = std::make_shared<tl::SpriteSet>();
+    set->sprites.push_back(resources.get<tl::Sprite>("UI/Coin"));
+    t.set_sprite_set(set);
+    resources.add_template("Templates/LevelUpText", root);
+}
+
+// A step of the tutorial overlay: the highlighted area (child 0), the pointing finger (1)
+// and the text (2).
+tl::Object& tutorial_step(tl::Object& overlay, const char* name, const std::string& text, tl::Vec2 area,
+                          float area_size) {
+    tl::Object& step = kit::fill(overlay, name);
+    step.set_active(false);
+    tl::Object& ring = kit::place(step, "Area", {0, 0}, area, {area_size, area_size});
+    kit::image(ring, "UI/Ring", kit::colors::gold);
+    tl::Object& finger = kit::place(step, "Finger", {0, 0}, area + tl::Vec2(60, -90), {150, 150});
+    kit::image(finger, "UI/Finger");
+    // A step that asks for a press anywhere shows no ring and no finger.
+    ring.set_active(area_size > 0);
+    finger.set_active(area_size > 0);
+    tl::Object& box = kit::place(step, "Text", {0.5f, 0.5f}, {0, 120}, {900, 420});
+    kit::panel(box, paper, 40, true).set_pointer_target(false);
+    tl::Object& words = kit::fill(box, "Words", 40, 30, 40, 30);
+    auto& t = kit::label(words, text, 46, ink, tl::TextAnchor::MiddleCenter, false);
+    t.set_wrap(true);
+    // The whole screen takes the press that moves the tutorial on.
+    auto& catcher = step.add_component<tl::Image>();
+    catcher.set_color(tl::Color::clear());
+    catcher.set_pointer_target(true);
+    return step;
+}
+
+void tutorial_template(tl::Engine& engine, tl::Resources& resources) {
+    tl::Object& root = engine.create_template("Tutorial");
+    root.add_component<tl::RectTransform>().stretch();
+    auto& bg = root.add_component<tl::Image>();
+    bg.set_color(tl::Color(0, 0, 0, 0.55f));
+    bg.set_pointer_target(true);
+    root.add_component<TutorialPanel>();
+
+    tl::Object& welcome = tutorial_step(
+        root, "Welcome",
+        "<b>Welcome, coach!</b>\nYour eleven are on the pitch. Tap a card to see a player, hold a card to drag "
+        "it to another slot of his position.\n\n<color=#0097DE>Tap to continue</color>",
+        {540, 960}, 0);
+    welcome.add_component<TutorialInputHandler>().changeStateInstant = true;
+    tl::Object& done = tutorial_step(
+        root, "Ready",
+        "Train your players to raise their rating, and fill all eleven slots to play a match.\n\n"
+        "<color=#0097DE>Tap to start</color>",
+        {540, 960}, 0);
+    done.add_component<TutorialInputHandler>().finalState = true;
+    resources.add_template("Templates/Tutorial", root);
+}
+
+}  // namespace
+
+void register_templates(tl::Engine& engine, tl::Resources& resources) {
+    card_template(engine, resources);
+    player_bar_template(engine, resources);
+    level_up_template(engine, resources);
+    tutorial_template(engine, resources);
+}

@@ -1,0 +1,117 @@
+#include "scenes/training_field.h"
+
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "training/camera_controller.h"
+#include "training/game_field.h"
+
+namespace {
+
+tl::Material plain(tl::Color color, float specular = 0.1f) {
+    tl::Material m;
+    m.color = color;
+    m.specular = specular;
+    return m;
+}
+
+tl::Object& solid(tl::Engine& engine, tl::Object& parent, const char* name, std::shared_ptr<const tl::Mesh> mesh,
+                  tl::Material material, tl::Vec3 position, tl::Vec3 euler = tl::Vec3(0)) {
+    tl::Object& o = engine.create_object(name, &parent);
+    o.set_local_position(position);
+    o.set_local_euler(euler);
+    o.add_component<tl::MeshRenderer>(std::move(mesh), std::move(material));
+    return o;
+}
+
+tl::Object& marker(tl::Engine& engine, tl::Object& parent, const char* name, tl::Vec3 position) {
+    tl::Object& o = engine.create_object(name, &parent);
+    o.set_local_position(position);
+    return o;
+}
+
+// The stadium: striped grass, a goal facing +z at its origin, cones and stands. It moves
+// so that the part a position trains on lies in front of the models.
+tl::Object& build_stadium(tl::Engine& engine, tl::Object& root, GameField& field) {
+    tl::Object& stadium = engine.create_object("Stadium", &root);
+    const auto stripe = tl::share(tl::shapes::plane({70, 8}));
+    for (int i = 0; i < 12; ++i) {
+        const tl::Color green = i % 2 ? tl::Color::rgb(0x3f9c45) : tl::Color::rgb(0x4aae4f);
+        solid(engine, stadium, "Grass", stripe, plain(green, 0.02f), {0, 0, 44.0f - 8.0f * i});
+    }
+    const tl::Material line = plain(tl::Color::rgb(0xf4f6f2), 0.0f);
+    solid(engine, stadium, "GoalLine", tl::share(tl::shapes::box({40, 0.02f, 0.15f})), line, {0, 0.01f, 0});
+    solid(engine, stadium, "BoxFront", tl::share(tl::shapes::box({18, 0.02f, 0.15f})), line, {0, 0.01f, 9});
+    solid(engine, stadium, "BoxLeft", tl::share(tl::shapes::box({0.15f, 0.02f, 9})), line, {-9, 0.01f, 4.5f});
+    solid(engine, stadium, "BoxRight", tl::share(tl::shapes::box({0.15f, 0.02f, 9})), line, {9, 0.01f, 4.5f});
+
+    const tl::Material white = plain(tl::Color::rgb(0xffffff), 0.5f);
+    const auto post = tl::share(tl::shapes::cylinder(0.09f, 2.44f));
+    solid(engine, stadium, "PostLeft", post, white, {-3.66f, 1.22f, 0});
+    solid(engine, stadium, "PostRight", post, white, {3.66f, 1.22f, 0});
+    solid(engine, stadium, "Crossbar", tl::share(tl::shapes::cylinder(0.09f, 7.5f)), white, {0, 2.44f, 0}, {0, 0, 90});
+    tl::Material net = plain(tl::Color(1, 1, 1, 0.35f), 0.0f);
+    net.transparent = true;
+    solid(engine, stadium, "Net", tl::share(tl::shapes::box({7.3f, 2.4f, 0.05f})), net, {0, 1.2f, -1.6f});
+
+    // The stands behind the goal and along both sides, with a crowd of coloured seats.
+    const tl::Color seats[4] = {tl::Color::rgb(0x2f7be5), tl::Color::rgb(0xf0473e), tl::Color::rgb(0xf7a21b),
+                                tl::Color::rgb(0x22b567)};
+    const auto tier = tl::share(tl::shapes::box({60, 3, 4}));
+    for (int i = 0; i < 3; ++i)
+        solid(engine, stadium, "StandBack", tier, plain(seats[i]), {0, 1.5f + 3.0f * i, -8.0f - 4.0f * i});
+    const auto side = tl::share(tl::shapes::box({4, 3, 60}));
+    for (int i = 0; i < 2; ++i) {
+        solid(engine, stadium, "StandLeft", side, plain(seats[(i + 1) % 4]), {-24.0f - 4.0f * i, 1.5f + 3.0f * i, 18});
+        solid(engine, stadium, "StandRight", side, plain(seats[(i + 2) % 4]), {24.0f + 4.0f * i, 1.5f + 3.0f * i, 18});
+    }
+
+    // Passing drill cones, shooting targets in the goal mouth, and the shots a keeper faces.
+    const auto cone = tl::share(tl::shapes::cone(0.25f, 0.6f));
+    const float cone_x[4] = {-4.5f, -1.5f, 1.5f, 4.5f};
+    for (float x : cone_x) {
+        tl::Object& c = solid(engine, stadium, "Cone", cone, plain(tl::Color::rgb(0xff7a1f), 0.3f), {x, 0.3f, 20});
+        field.conePositions.push_back(c);
+    }
+    const tl::Vec3 targets[5] = {{-2.8f, 1.8f, 0.2f}, {2.8f, 1.8f, 0.2f}, {0, 2.0f, 0.2f}, {-2.4f, 0.5f, 0.2f},
+                                 {2.4f, 0.5f, 0.2f}};
+    for (const tl::Vec3& t : targets) field.targetPositions.push_back(marker(engine, stadium, "Target", t));
+    // The keeper's reactions by index: right, left, up, crouch, then two wide of the posts.
+    const tl::Vec3 shots[6] = {{-2.2f, 1.0f, 0.3f}, {2.2f, 1.0f, 0.3f}, {0, 2.2f, 0.3f},
+                               {0, 0.3f, 0.3f},     {-4.6f, 1.2f, -0.5f}, {4.6f, 1.2f, -0.5f}};
+    for (const tl::Vec3& s : shots) field.goalieTargetPositions.push_back(marker(engine, stadium, "Shot", s));
+    return stadium;
+}
+
+}  // namespace
+
+void build_training_field(tl::Engine& engine) {
+    tl::Object& root = engine.create_object("TrainingField");
+    GameField& field = root.add_component<GameField>();
+    field.spawnPositions.push_back(marker(engine, root, "SpawnLeft", {-7, 0, 0}));
+    field.spawnPositions.push_back(marker(engine, root, "SpawnCentre", {0, 0, 0}));
+    field.spawnPositions.push_back(marker(engine, root, "SpawnRight", {7, 0, 0}));
+    tl::Object& stadium = build_stadium(engine, root, field);
+    field.stadObj = stadium;
+    // Where the stadium goes for each position: the goal ahead of an attacker, the cones
+    // ahead of a midfielder, open grass for a juggling defender, the goal behind a keeper.
+    const tl::Vec3 places[4] = {{0, 0, -12}, {0, 0, -30}, {0, 0, -26}, {0, 0, -1.2f}};
+    for (const tl::Vec3& p : places) field.fieldToGoPositions.push_back(marker(engine, root, "StadiumPlace", p));
+    stadium.set_position(places[0]);
+
+    tl::Object& sun = engine.create_object("Sun");
+    sun.set_local_euler({50, 150, 0});
+    sun.add_component<tl::DirectionalLight>().set_intensity(1.05f);
+
+    tl::Object& camera = engine.create_object("TrainingCamera");
+    camera.set_position({0, 2.3f, 6.8f});
+    camera.set_local_euler({12, 180, 0});
+    auto& cam = camera.add_component<tl::Camera>();
+    cam.set_field_of_view(60);
+    cam.set_background(tl::Color::rgb(0x8fd3ff));
+    camera.add_component<CameraController>();
+}

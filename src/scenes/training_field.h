@@ -1,0 +1,10 @@
+#pragma once
+// The 3D training field behind the training screen: the places where the models stand
+// and slide in and out, the stadium with its goal, cones and targets, the camera and the
+// sun. It also holds the small camera that films the model for the training card.
+namespace tl {
+class Engine;
+class Object;
+}  // namespace tl
+
+void build_training_field(tl::Engine& engine);

@@ -1,0 +1,367 @@
+#include "platform/ui/sprite.h"
+#include "platform/core/service.h"
+#include "team/card.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "audio/audio_manager.h"
+#include "core/input_blocker_panel.h"
+#include "core/level_manager.h"
+#include "platform/app/input.h"
+#include "platform/tween/tween.h"
+#include "team/card_panel.h"
+#include "team/positions.h"
+#include "team/positions_mom.h"
+#include "team/side_panels_parent.h"
+#include "team/team_score_panel.h"
+#include "training/player.h"
+#include "training/training_card.h"
+
+namespace {
+
+tl::Vec3 pointer3() {
+    const tl::Vec2 p = tl::service<tl::Input>().pointer_position();
+    return {p.x, p.y, 0};
+}
+
+// An angle in degrees brought into (-180, 180].
+float signed_degrees(float a) { return a > 180.0f ? a - 360.0f : a; }
+
+bool occupied(const Positions& slot) { return slot.object().child_count() > 0 || slot.incomingCard; }
+
+}  // namespace
+
+void Card::on_create() {
+    nameText = object().child(0)->get_component<tl::Text>();
+    overallText = object().child(1)->get_component<tl::Text>();
+    posImg = object().child(2)->get_component<tl::Image>();
+    picImg = object().child(3)->get_component<tl::Image>();
+    mainImg = object().get_component<tl::Image>();
+    outline = object().get_component<tl::Outline>();
+    rectTransform = object().rect();
+    firstPos = object().position();
+}
+
+void Card::on_pointer_down(tl::PointerEvent&) { TestCardMovement(); }
+
+void Card::SetCard() {
+    cardName = cardData->cardName;
+    nameText->set_text(cardName);
+    overall = cardData->overall;
+    overallText->set_text(std::to_string(overall));
+    pos = cardData->playPos;
+    const LevelManager& level = *LevelManager::instance;
+    posImg->set_sprite(level.posSprite.at(static_cast<size_t>(cardData->playPos)));
+    picImg->set_sprite(level.cardSprites.at(static_cast<size_t>(cardData->indexInManager)));
+    if (outline) outline->set_enabled(!isOnCardPanel);
+}
+
+void Card::TestCardMovement() {
+    Player& player = *Player::instance;
+    if (player.selectedCard) return;
+    player.selectedCard = this;
+    SetMainPointerTarget(false);
+    firstPos = object().position();
+    firstInputPos = pointer3();
+    isMoving = false;
+    slotBeforeDrag = cardData->lastPosIndex;
+    OpenTrainUI();
+    inputDelayTween.kill();
+    InputBlockerPanel::instance->StartBlock();
+
+    tl::Ref<Card> self = this;
+    if (isOnCardPanel) {
+        const tl::Vec3 dragStart = pointer3();
+        inputDelayTween = tl::delay(inputDelay, [self, dragStart] {
+            if (!self) return;
+            const tl::Vec3 moved = pointer3() - dragStart;
+            const float angle = (moved.x == 0 && moved.y == 0) ? 0.0f : glm::degrees(std::atan2(moved.y, moved.x));
+            // Mostly up or down drags the card; mostly sideways scrolls the hand instead.
+            if ((angle > 20 && angle < 160) || (angle > -160 && angle < -20)) self->StartMovement();
+        });
+    } else {
+        inputDelayTween = tl::delay(inputDelay, [self] {
+            if (self) self->StartMovement();
+        });
+    }
+}
+
+void Card::OpenTrainUI() {
+    if (!tutorialCanOpen) return;
+    const float scrollAtPress = CardPanel::instance->scrollRect->horizontal_normalized_position();
+    trainWaitTween.kill();
+    tl::Ref<Card> self = this;
+    trainWaitTween = tl::delay(inputDelay + 0.1f, [self, scrollAtPress] {
+        if (!self) return;
+        Card& card = *self;
+        card.movementTween.kill();
+        Player::instance->selectedCard = nullptr;
+        card.SetMainPointerTarget(true);
+        CardPanel& hand = *CardPanel::instance;
+        if (card.isOnCardPanel) {
+            const float scrollNow = hand.scrollRect->horizontal_normalized_position();
+            if (std::abs(scrollNow - scrollAtPress) < 0.01f && glm::distance(pointer3(), card.firstInputPos) < 100.0f) {
+                card.ChangeCardTransperancy(true, true);
+                PositionsMom::instance->SetOverlayOnField(card.pos, false);
+                Player::instance->trainingCard->SetCard(card);
+                hand.scrollRect->horizontal = false;
+                AudioManager::Play(AudioClipName::TrainingCard);
+            } else {
+                InputBlockerPanel::instance->StopBlock();
+            }
+        } else {
+            AudioManager::Play(AudioClipName::TrainingCard);
+            PositionsMom::instance->SetOverlayOnField(card.pos, false);
+            card.ChangeCardTransperancy(true, true);
+            Player::instance->trainingCard->SetCard(card);
+        }
+    });
+}
+
+void Card::StartMovement() {
+    if (isComingBackToHand) return;
+    cardData->lastPosIndex = -1;
+    AudioManager::Play(AudioClipName::CardPop);
+    object().set_parent(SidePanelsParent::instance->object().parent());
+    CardPanel::instance->scrollRect->horizontal = false;
+    isMoving = true;
+    PositionsMom::instance->SetOverlayOnField(pos, true);
+    trainWaitTween.kill();
+    movementTween.kill();
+    tl::Ref<Card> self = this;
+    movementTween = tl::animate(0.0f, 1.0f, 1.0f, [self](float) {
+                        if (self) self->FollowPointer();
+                    })
+                        .loops(-1, tl::Loop::Restart)
+                        .bind(object());
+}
+
+void Card::FollowPointer() {
+    tl::Object& o = object();
+    const tl::Vec3 target = pointer3();
+    const tl::Vec3 p = o.position();
+    o.set_position(p + (target - p) * 0.1f);
+    // Lean into the drag: the further the card trails the pointer, the more it tilts.
+    const float d = signed_degrees(o.position().x - target.x);
+    const tl::Vec3 euler = o.local_euler();
+    const float z = signed_degrees(euler.z);
+    const float tilt = std::clamp(z + 0.1f * (d - z), -20.0f, 20.0f);
+    o.set_local_euler({euler.x, euler.y, tilt});
+}
+
+void Card::MouseRelease() {
+    Player::instance->selectedCard = nullptr;
+    inputDelayTween.kill();
+    movementTween.kill();
+    PositionsMom::instance->SetOverlayOnField(pos, false);
+    if (!isMoving) {
+        SetMainPointerTarget(true);
+        return;
+    }
+    CardPanel& hand = *CardPanel::instance;
+    if (std::abs(object().position().y - hand.object().position().y) < 250.0f) {
+        ReturnCardBackToHand(true);
+        SetMainPointerTarget(true);
+        InputBlockerPanel::instance->StopBlock();
+        return;
+    }
+    AudioManager::Play(AudioClipName::CardSwipe);
+    InputBlockerPanel::instance->StopBlock();
+    tl::rotate_to(object(), tl::Vec3(0), 0.5f);
+    tl::Ref<tl::Object> me = object();
+    tl::scale_to(object(), tl::Vec3(1.2f, 1.2f, 1), 0.25f).ease(tl::Ease::InOutSine).on_complete([me] {
+        if (me) tl::scale_to(*me, tl::Vec3(1), 0.25f).ease(tl::Ease::InOutSine);
+    });
+
+    Positions* slot = GetClosestTargetPos(object().position(), 350.0f);
+    if (isOnCardPanel) {
+        if (!slot) {
+            ReturnCardBackToHand(true);
+            return;
+        }
+        if (slot->object().child_count() > 0) {
+            slot->object().child(0)->get_component<Card>()->ReturnCardBackToHand(false);
+        } else if (slot->incomingCard) {
+            slot->incomingCard->ReturnCardBackToHand(false);
+        }
+        FlyToSlot(*slot, true);
+        return;
+    }
+    if (!slot) {
+        tl::Ref<Card> self = this;
+        movementTween = tl::move_to(object(), firstPos, 0.5f).on_complete([self] {
+            if (!self) return;
+            Card& card = *self;
+            Positions* home = card.GetClosestTargetPos(card.firstPos, 350.0f);
+            if (!home) {
+                card.FallBackToRecordedSlot(card.slotBeforeDrag, card.movementTween);
+                return;
+            }
+            card.cardData->lastPosIndex = home->object().sibling_index();
+            card.object().set_parent(&home->object());
+            TeamScorePanel::instance->RecalculateAll();
+            CardPanel::instance->scrollRect->horizontal = true;
+            card.SetMainPointerTarget(true);
+            card.isOnCardPanel = false;
+        });
+        return;
+    }
+    if (slot->object().child_count() > 0) {
+        slot->object().child(0)->get_component<Card>()->SwapPositionsWithCard(*this, firstPos);
+    } else if (slot->incomingCard) {
+        slot->incomingCard->SwapPositionsWithCard(*this, firstPos);
+    }
+    FlyToSlot(*slot, false);
+}
+
+void Card::FlyToSlot(Positions& slot, bool fromHand) {
+    slot.incomingCard = this;
+    tl::Ref<Card> self = this;
+    tl::Ref<Positions> target = slot;
+    movementTween = tl::move_to(object(), slot.object().position(), 0.5f).on_complete([self, target, fromHand] {
+        if (!self || !target) return;
+        Card& card = *self;
+        if (fromHand) {
+            card.cardData->lastPosIndex = target->object().sibling_index();
+            card.object().set_parent(&target->object());
+            if (card.outline) card.outline->set_enabled(true);
+            TeamScorePanel::instance->RecalculateAll();
+            auto& list = CardPanel::instance->cardsInContent;
+            list.erase(std::remove(list.begin(), list.end(), self), list.end());
+            CardPanel::instance->SortList(true);
+            CardPanel::instance->scrollRect->horizontal = true;
+            target->incomingCard = nullptr;
+            card.SetMainPointerTarget(true);
+            card.isOnCardPanel = false;
+        } else {
+            card.LandOnSlot(*target);
+        }
+    });
+}
+
+void Card::LandOnSlot(Positions& slot) {
+    cardData->lastPosIndex = slot.object().sibling_index();
+    object().set_parent(&slot.object());
+    CardPanel::instance->scrollRect->horizontal = true;
+    slot.incomingCard = nullptr;
+    SetMainPointerTarget(true);
+    isOnCardPanel = false;
+    TeamScorePanel::instance->RecalculateAll();
+}
+
+void Card::FallBackToRecordedSlot(int recordedIndex, tl::Tween& tween) {
+    // The pitch moved under the card (the hand opened during the drag): no slot lies where
+    // the card was going. It goes back to the slot it stood on, or to the hand if that one
+    // has been taken meanwhile; it is never left hanging.
+    auto& slots = PositionsMom::instance->allPositions;
+    Positions* home = recordedIndex >= 0 && recordedIndex < static_cast<int>(slots.size())
+                          ? slots[static_cast<size_t>(recordedIndex)].get()
+                          : nullptr;
+    if (!home || (occupied(*home) && home->incomingCard.get() != this)) {
+        ReturnCardBackToHand(false);
+        return;
+    }
+    home->incomingCard = this;
+    tl::Ref<Card> self = this;
+    tl::Ref<Positions> target = home;
+    tween = tl::move_to(object(), home->object().position(), 0.5f).on_complete([self, target] {
+        if (self && target) self->LandOnSlot(*target);
+    });
+}
+
+void Card::SwapPositionsWithCard(Card& starterCard, tl::Vec3 posToGo) {
+    SetMainPointerTarget(false);
+    isOnCardPanel = false;
+    slotBeforeDrag = cardData->lastPosIndex;
+    Positions* target = GetClosestTargetPos(posToGo, 350.0f);
+    if (target) target->incomingCard = this;
+    cardData->lastPosIndex = -1;
+    object().set_parent(SidePanelsParent::instance->object().parent());
+    object().set_sibling_index(starterCard.object().sibling_index() - 1);
+    movementTween.kill();
+    swapTween.kill();
+    if (!target) {
+        FallBackToRecordedSlot(slotBeforeDrag, swapTween);
+        return;
+    }
+    tl::Ref<Card> self = this;
+    tl::Ref<Positions> slot = *target;
+    swapTween = tl::move_to(object(), target->object().position(), 0.5f).on_complete([self, slot] {
+        if (!self || !slot) return;
+        Card& card = *self;
+        card.cardData->lastPosIndex = slot->object().sibling_index();
+        card.object().set_parent(&slot->object());
+        TeamScorePanel::instance->RecalculateAll();
+        slot->incomingCard = nullptr;
+        card.SetMainPointerTarget(true);
+    });
+}
+
+void Card::ReturnCardBackToHand(bool playAudio) {
+    movementTween.kill();
+    isComingBackToHand = true;
+    ChangeCardTransperancy(false, true);
+    SetMainPointerTarget(false);
+    object().set_parent(PositionsMom::instance->object().parent());
+    if (playAudio) AudioManager::Play(AudioClipName::CardSwipe);
+    tl::Ref<Card> self = this;
+    movementTween = tl::move_to(object(), CardPanel::instance->object().position(), 0.5f).on_complete([self] {
+        if (!self) return;
+        Card& card = *self;
+        CardPanel& hand = *CardPanel::instance;
+        if (!card.isOnCardPanel) hand.cardsInContent.push_back(self);
+        card.object().set_parent(&hand.scrollRect->content->object());
+        hand.SortList(true);
+        hand.scrollRect->horizontal = true;
+        card.isOnCardPanel = true;
+        card.isComingBackToHand = false;
+        card.SetMainPointerTarget(true);
+        card.cardData->lastPosIndex = -1;
+        card.ChangeCardTransperancy(true, false);
+        if (card.outline) card.outline->set_enabled(false);
+        TeamScorePanel::instance->RecalculateAll();
+    });
+    tl::rotate_to(object(), tl::Vec3(0), 0.5f);
+    tl::Ref<tl::Object> me = object();
+    tl::scale_to(object(), tl::Vec3(1.2f, 1.2f, 1), 0.25f).ease(tl::Ease::InOutSine).on_complete([me] {
+        if (me) tl::scale_to(*me, tl::Vec3(1), 0.25f).ease(tl::Ease::InOutSine);
+    });
+}
+
+void Card::ChangeCardTransperancy(bool instant, bool toZero) {
+    // The fade always starts from fully opaque or fully transparent.
+    struct Part {
+        tl::Ref<tl::Graphic> graphic;
+        tl::Color color;
+    };
+    const tl::Ref<tl::Graphic> graphics[5] = {tl::Ref<tl::Graphic>(nameText.get()), tl::Ref<tl::Graphic>(overallText.get()),
+                                              tl::Ref<tl::Graphic>(posImg.get()), tl::Ref<tl::Graphic>(picImg.get()),
+                                              tl::Ref<tl::Graphic>(mainImg.get())};
+    std::array<Part, 5> parts;
+    for (int i = 0; i < 5; ++i) parts[static_cast<size_t>(i)] = {graphics[i], graphics[i] ? graphics[i]->color() : tl::Color()};
+    const float from = toZero ? 1.0f : 0.0f;
+    colorTween.kill();
+    colorTween = tl::animate(from, std::abs(from - 1.0f), 0.5f, [parts](float v) {
+                     for (const Part& p : parts)
+                         if (p.graphic) p.graphic->set_color(p.color.with_alpha(v));
+                 }).bind(object());
+    if (instant) colorTween.complete();
+}
+
+Positions* Card::GetClosestTargetPos(tl::Vec3 vec, float maxDistance) {
+    lastTarget = nullptr;
+    float best = 100000.0f;
+    auto& slots = PositionsMom::instance->allPositions;
+    for (size_t i = 0; i < 11 && i < slots.size(); ++i) {
+        Positions& slot = *slots[i];
+        if (slot.position != pos) continue;
+        const float d = glm::distance(vec, slot.object().position());
+        if (d < best && d < maxDistance) {
+            lastTarget = slot;
+            best = d;
+        }
+    }
+    return lastTarget.get();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A player card of the management screen: in the hand or on a pitch slot. Pressing,
+// dragging with a tilt, dropping on the nearest slot of its position, swapping, flying
+// back to the hand, fading, and opening the training popup on a short press.
+#include <memory>
+#include <string>
+
+#include "core/card_data.h"
+#include "core/game_types.h"
+#include "platform/core/component.h"
+#include "platform/core/rect_transform.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/image.h"
+#include "platform/ui/outline.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/text.h"
+
+class Positions;
+
+class Card : public tl::ComponentT<Card>, public tl::PointerHandler {
+public:
+    std::shared_ptr<CardData> cardData;
+    int overall = 0;
+    PositionEnum pos = PositionEnum::Atk;
+    bool isOnCardPanel = false;
+    bool isMoving = false;
+    bool isComingBackToHand = false;
+    float inputDelay = 0.1f;
+    bool tutorialCanOpen = true;
+    std::string cardName;
+    tl::Ref<tl::RectTransform> rectTransform;
+    tl::Ref<tl::Image> mainImg;
+
+    void on_create() override;
+    uint32_t pointer_events() const override { return static_cast<uint32_t>(tl::PointerEventType::Down); }
+    void on_pointer_down(tl::PointerEvent& event) override;
+
+    void SetCard();
+    void TestCardMovement();
+    void MouseRelease();
+    void SwapPositionsWithCard(Card& starterCard, tl::Vec3 posToGo);
+    void ReturnCardBackToHand(bool playAudio);
+    void ChangeCardTransperancy(bool instant, bool toZero);
+    Positions* GetClosestTargetPos(tl::Vec3 vec, float maxDistance);
+    void OpenTrainUI();
+
+private:
+    void StartMovement();
+    void FollowPointer();
+    void FlyToSlot(Positions& slot, bool fromHand);
+    void LandOnSlot(Positions& slot);
+    // The slot a card goes to when no slot is found near where it should land.
+    void FallBackToRecordedSlot(int recordedIndex, tl::Tween& tween);
+    void SetMainPointerTarget(bool on) { mainImg->set_pointer_target(on); }
+
+    tl::Ref<tl::Outline> outline;
+    tl::Ref<tl::Text> overallText;
+    tl::Ref<tl::Text> nameText;
+    tl::Ref<tl::Image> posImg;
+    tl::Ref<tl::Image> picImg;
+    tl::Ref<Positions> lastTarget;
+    tl::Tween movementTween;
+    tl::Tween swapTween;
+    tl::Tween colorTween;
+    tl::Tween trainWaitTween;
+    tl::Tween inputDelayTween;
+    tl::Vec3 firstPos{0};
+    tl::Vec3 firstInputPos{0};
+    int slotBeforeDrag = -1;  // lastPosIndex when the press or the swap began
+};

@@ -1,0 +1,20 @@
+#pragma once
+// A side panel that slides in from the left.
+#include "platform/core/component.h"
+#include "platform/core/rect_transform.h"
+#include "platform/tween/tween.h"
+
+class ShopPanel : public tl::ComponentT<ShopPanel> {
+public:
+    static tl::Ref<ShopPanel> instance;
+    tl::Ref<tl::RectTransform> rectTransform;
+    float left = 0;
+    float panelWidth = 0;
+    bool isOpen = false;
+
+    void on_create() override;
+    void OpenCloseUI();
+
+private:
+    tl::Tween openTween;
+};

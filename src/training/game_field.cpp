@@ -1,0 +1,3 @@
+#include "training/game_field.h"
+
+tl::Ref<GameField> GameField::instance;

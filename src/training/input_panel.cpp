@@ -1,0 +1,4 @@
+#include "training/input_panel.h"
+
+tl::Ref<InputPanel> InputPanel::instance;
+float InputPanel::valX = 0;

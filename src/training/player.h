@@ -1,0 +1,43 @@
+#pragma once
+// The management scene's squad controller: the owned cards, the 3D models, the card
+// being dragged, the training card popup, and the hold-to-train effort input.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/tween/tween.h"
+
+class Card;
+class TrainingCard;
+class MidfielderBehaviour;
+
+class Player : public tl::ComponentT<Player> {
+public:
+    tl::Ref<Card> selectedCard;
+    tl::Ref<TrainingCard> trainingCard;
+    static tl::Ref<Player> instance;
+    std::vector<tl::Ref<Card>> ownedCards;
+    std::vector<tl::Ref<tl::Object>> playerModels;
+    int clickCount = 0;
+    int maxClickCount = 10;
+    bool rampTraining = false;
+    bool cooling = false;
+    bool currentlyTraining = false;
+
+    void on_create() override;
+    void update() override;
+
+    void StartInputTween(int savedIdx);
+    void StopInputTween(bool restart, float duration);
+    int CalculateOwnedCardsPowerAverage();
+
+private:
+    void StartCooling();
+    void EffortStep();
+    tl::Ref<MidfielderBehaviour> modelToChange;
+    tl::Ref<tl::MeshRenderer> matToChange;  // the trained model's skin
+    int savedIndex = 0;
+    tl::Tween inputTween;
+    tl::Tween colorTween;
+    tl::Tween reduceClickTween;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The tutorial overlay's root: a full-screen backdrop whose children are the steps,
+// one shown at a time.
+#include "platform/core/component.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+class Card;
+
+class TutorialPanel : public tl::ComponentT<TutorialPanel> {
+public:
+    static tl::Ref<TutorialPanel> instance;
+    tl::Ref<tl::Text> currentText;
+    tl::Ref<tl::Image> currentFinger;
+    tl::Ref<tl::Image> currentArea;
+    tl::Ref<tl::Image> bgImg;
+    int tutorialState = 0;
+    tl::Ref<Card> cardToTrain;
+
+    void on_create() override { instance = this; }
+    void on_start() override;
+    void ChangeBgAlpha(float value, bool isRaycastTarget);
+    void CloseCurrentTutorialState();
+    void ChangeTutorialState();
+
+private:
+    void TakeStepParts();
+};
