@@ -12,6 +12,7 @@
 #include "match/match_panel.h"
 #include "platform/app/input.h"
 #include "platform/core/engine.h"
+#include "platform/render/model_view.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_mask.h"
@@ -661,6 +662,11 @@ void build_management_scene(tl::Engine& engine, tl::Scene&) {
     engine.create_object("Player").add_component<Player>();
     build_training_field(engine);
     build_ui(engine);
+    // The training card shows what the card camera films.
+    if (auto* view = engine.find_path("CardCamera")) {
+        auto* raw = engine.find_path("Canvas/UIMain/TrainingCard/ModelView");
+        if (raw) view->get_component<tl::ModelView>()->show_in(*raw->get_component<tl::RawImage>());
+    }
     // Last, so that every panel has found its parts before the screen is built.
     engine.create_object("LevelManager").add_component<LevelManager>().isInXdScene = false;
 }
