@@ -3,6 +3,7 @@
 // the squad screen starts. It runs three pop-ups: the shop itself, the buy prompt of the
 // tapped offer, and the purchase screen that celebrates the new signing.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/card_data.h"
