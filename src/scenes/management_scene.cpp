@@ -19,11 +19,13 @@
 #include "platform/ui/scroll_rect.h"
 #include "rewards/bonus_text_parent.h"
 #include "rewards/cash_panel.h"
+#include "scenes/shop_ui.h"
 #include "scenes/templates.h"
 #include "scenes/training_field.h"
 #include "scenes/transition_clips.h"
 #include "scenes/ui_kit.h"
 #include "settings/analytics_manager.h"
+#include "shop/new_shop_panel.h"
 #include "settings/performans_incele.h"
 #include "settings/settings_panel.h"
 #include "settings/ui_scaler.h"
@@ -257,7 +259,7 @@ void build_side_buttons(tl::Object& ui) {
     tl::Object& holder = fill(ui, "SidePanelsParent");
     auto& side = holder.add_component<SidePanelsParent>();
     tl::Object& shop = place(holder, "ShopButton", {0, 0}, {28, 250}, {150, 150});
-    side.shopBut = icon_button(shop, "Icons/Shop", kit::colors::orange, [] { ShopPanel::instance->OpenCloseUI(); });
+    side.shopBut = icon_button(shop, "Icons/Shop", kit::colors::orange, [] { NewShopPanel::instance->OpenCloseUI(); });
     tl::Object& bench = place(holder, "BenchButton", {0, 0}, {28, 60}, {150, 150});
     side.benchBut = icon_button(bench, "Icons/Bench", kit::colors::blue, [] { CardPanel::instance->OpenCloseUI(); });
     tl::Object& match = place(holder, "MatchButton", {1, 0}, {-28, 60}, {190, 190});
@@ -624,6 +626,7 @@ void build_ui(tl::Engine& engine) {
     build_training_panel(ui);
     build_player_list(ui);
     build_match_panel(ui);
+    build_shop(ui);
     settings.set_as_last_sibling();
 
     // The card blocker: its go-back button (the whole screen around the training card)
