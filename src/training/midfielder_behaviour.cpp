@@ -84,6 +84,7 @@ void MidfielderBehaviour::CancelTraining() {
     ball1movement.kill();
     tireTween.kill();
     transTween.kill();
+    keeperWait.kill();
     minBallSpawn = maxBallSpawn = 1;
     ballSpawnType = 0;
     if (ball) {
@@ -121,7 +122,8 @@ void MidfielderBehaviour::MakeTired(PositionEnum playPos) {
         discard(*b);
     }
     if (playPos == PositionEnum::GK) {
-        tl::delay(4.5f, [self] {
+        keeperWait.kill();
+        keeperWait = tl::delay(4.5f, [self] {
             if (!self) return;
             MidfielderBehaviour& m = *self;
             const float x = m.object().local_position().x;
@@ -336,9 +338,10 @@ void MidfielderBehaviour::KeeperReaction(int targetToGo) {
             break;
         case 5: {
             const tl::Ref<MidfielderBehaviour> self = this;
-            tl::delay(0.3f, [self] {
-                if (self) self->anim->play("GK Crouch", 0, 0.0f);
-            }).bind(keeper);
+            keeperWait.kill();
+            keeperWait = tl::delay(0.3f, [self] {
+                             if (self) self->anim->play("GK Crouch", 0, 0.0f);
+                         }).bind(keeper);
             break;
         }
         default: break;  // wide of the goal: he lets it go

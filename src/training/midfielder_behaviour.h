@@ -82,6 +82,9 @@ private:
     tl::Tween tireTween;
     tl::Tween rotateTween;
     tl::Tween transTween;
+    // The keeper's pending crouch or walk home: a cancel or tiredness must not let an
+    // old wait play a state over the new one.
+    tl::Tween keeperWait;
     tl::Ref<tl::Object> ballObj;
     tl::Ref<Ball> ball;
     tl::Ref<tl::Animator> anim;
