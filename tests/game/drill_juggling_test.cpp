@@ -1,9 +1,11 @@
 // The juggling drill: every touch pays, the ball flies to the limb the touch picks, and
-// how high it goes depends on where it comes from and where it goes.
+// how high it goes depends on where it comes from and where it goes. Also the ball that
+// bounces between two anchors on its own.
 #include <algorithm>
 #include <map>
 
 #include "drill_fixture.h"
+#include "training/ball_behaviour.h"
 
 namespace {
 
@@ -132,5 +134,26 @@ TEST_F(DrillTest, ATiredDefenderDropsAPlainBallOntoTheGrassAndStopsJuggling) {
         EXPECT_LE(at.z, 1);
         p.UltimateBounceBall();
         EXPECT_EQ(total_exp(record(kDefender)), paid) << "no touches while tired";
+    }
+}
+
+TEST_F(DrillTest, ABouncingBallHopsBetweenItsTwoAnchorsForAsLongAsItLives) {
+    start();
+    tl::Engine& engine = rt->engine();
+    tl::Object& left = engine.create_object("Left");
+    left.set_position({-1, 0.5f, 0});
+    tl::Object& right = engine.create_object("Right");
+    right.set_position({1, 0.5f, 0});
+    tl::Object& ball = engine.create_object("Ball");
+    auto& bouncer = ball.add_component<BallBehaviour>();
+    bouncer.uzuvList = {left, right};
+    bouncer.SendBallToLimb();
+    for (int hop = 0; hop < 4; ++hop) {
+        SCOPED_TRACE(hop);
+        seconds(0.25f);
+        EXPECT_GT(ball.position().y, 0.5f) << "in the air between the anchors";
+        seconds(0.25f);
+        const tl::Object& anchor = hop % 2 == 0 ? right : left;
+        EXPECT_LT(glm::distance(ball.position(), anchor.position()), 1e-3f);
     }
 }
