@@ -39,6 +39,11 @@ tl::Tween spin_randomly(tl::Object& o, float duration) {
     return tl::rotate_to(o, tl::Vec3(x, y, z), duration);
 }
 
+// The balls of the wave just spawned: the last `count` of the list, in spawn order.
+std::vector<tl::Ref<Ball>> newest(const std::vector<tl::Ref<Ball>>& balls, int count) {
+    return {balls.end() - count, balls.end()};
+}
+
 // Stops what a ball is doing and takes it off the field.
 void discard(Ball& ball) {
     tl::kill_tweens(ball.object());
@@ -235,13 +240,14 @@ void MidfielderBehaviour::SpawnBallsThenShoot() {
     BallSpawn(kSideSpawn, instantiatedBalls);
     const tl::Ref<tl::Object> target = pick(GameField::instance->targetPositions);
     const tl::Ref<MidfielderBehaviour> self = this;
-    for (int i = startIdx; i < endIdx; ++i) {
-        const tl::Ref<Ball> b = instantiatedBalls.at(static_cast<size_t>(i));
+    const std::vector<tl::Ref<Ball>> wave = newest(instantiatedBalls, endIdx - startIdx);
+    for (size_t k = 0; k < wave.size(); ++k) {
+        const tl::Ref<Ball> b = wave[k];
         tl::Object& o = b->object();
         tl::rotate_to(o, kRolling, 0.5f);
         tl::move_local_to(o, kKickSpot, 0.5f)
             .ease(tl::Ease::Linear)
-            .delay(kWaveStagger * static_cast<float>(i - startIdx))
+            .delay(kWaveStagger * static_cast<float>(k))
             .on_complete([self, b, target] {
                 if (!self || !b || !target) return;
                 tl::Object& o = b->object();
@@ -273,13 +279,14 @@ void MidfielderBehaviour::SpawnBallsThenPass() {
     BallSpawn(kSideSpawn, instantiatedBalls);
     const tl::Ref<tl::Object> cone = pick(GameField::instance->conePositions);
     const tl::Ref<MidfielderBehaviour> self = this;
-    for (int i = startIdx; i < endIdx; ++i) {
-        const tl::Ref<Ball> b = instantiatedBalls.at(static_cast<size_t>(i));
+    const std::vector<tl::Ref<Ball>> wave = newest(instantiatedBalls, endIdx - startIdx);
+    for (size_t k = 0; k < wave.size(); ++k) {
+        const tl::Ref<Ball> b = wave[k];
         tl::Object& o = b->object();
         tl::rotate_to(o, kRolling, 0.5f);
         tl::move_local_to(o, kKickSpot, 0.5f)
             .ease(tl::Ease::Linear)
-            .delay(kWaveStagger * static_cast<float>(i - startIdx))
+            .delay(kWaveStagger * static_cast<float>(k))
             .on_complete([self, b, cone] {
                 if (!self || !b || !cone) return;
                 tl::Object& o = b->object();
@@ -354,12 +361,13 @@ void MidfielderBehaviour::SpawnBallsThenSave(int targetToGo) {
     BallSpawn(kFrontSpawn, instantiatedBalls);
     const tl::Ref<tl::Object> target = GameField::instance->goalieTargetPositions.at(static_cast<size_t>(targetToGo));
     const tl::Ref<MidfielderBehaviour> self = this;
-    for (int i = startIdx; i < endIdx; ++i) {
-        const tl::Ref<Ball> b = instantiatedBalls.at(static_cast<size_t>(i));
+    const std::vector<tl::Ref<Ball>> wave = newest(instantiatedBalls, endIdx - startIdx);
+    for (size_t k = 0; k < wave.size(); ++k) {
+        const tl::Ref<Ball> b = wave[k];
         b->isTravelling = true;
         KeeperReaction(targetToGo);
         tl::Object& o = b->object();
-        const float delay = kWaveStagger * static_cast<float>(i - startIdx);
+        const float delay = kWaveStagger * static_cast<float>(k);
         tl::rotate_to(o, kStruck, 1.0f).ease(tl::Ease::InOutSine).delay(delay);
         tl::jump_to(o, target->position(), 1.0f, 1, 1.0f)
             .ease(tl::Ease::InOutSine)
@@ -388,12 +396,13 @@ void MidfielderBehaviour::SpawnUnsaveableBalls() {
     AudioManager::Play(AudioClipName::BallFly);
     const auto& targets = GameField::instance->goalieTargetPositions;
     const tl::Ref<MidfielderBehaviour> self = this;
-    for (int i = startIdx; i < endIdx; ++i) {
-        const tl::Ref<Ball> b = instantiatedBalls.at(static_cast<size_t>(i));
+    const std::vector<tl::Ref<Ball>> wave = newest(instantiatedBalls, endIdx - startIdx);
+    for (size_t k = 0; k < wave.size(); ++k) {
+        const tl::Ref<Ball> b = wave[k];
         b->isTravelling = true;
         const tl::Ref<tl::Object> target = pick(targets);
         tl::Object& o = b->object();
-        const float delay = kWaveStagger * static_cast<float>(i - startIdx);
+        const float delay = kWaveStagger * static_cast<float>(k);
         tl::rotate_to(o, kStruck, 1.0f).ease(tl::Ease::InOutSine).delay(delay);
         tl::jump_to(o, target->position(), 1.0f, 1, 1.0f)
             .ease(tl::Ease::InOutSine)
