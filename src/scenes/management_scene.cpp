@@ -12,17 +12,20 @@
 #include "match/match_panel.h"
 #include "platform/app/input.h"
 #include "platform/core/engine.h"
+#include "platform/render/model_view.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
 #include "rewards/bonus_text_parent.h"
 #include "rewards/cash_panel.h"
+#include "scenes/shop_ui.h"
 #include "scenes/templates.h"
 #include "scenes/training_field.h"
 #include "scenes/transition_clips.h"
 #include "scenes/ui_kit.h"
 #include "settings/analytics_manager.h"
+#include "shop/new_shop_panel.h"
 #include "settings/performans_incele.h"
 #include "settings/settings_panel.h"
 #include "settings/ui_scaler.h"
@@ -256,13 +259,14 @@ void build_side_buttons(tl::Object& ui) {
     tl::Object& holder = fill(ui, "SidePanelsParent");
     auto& side = holder.add_component<SidePanelsParent>();
     tl::Object& shop = place(holder, "ShopButton", {0, 0}, {28, 250}, {150, 150});
-    side.shopBut = icon_button(shop, "Icons/Shop", kit::colors::orange, [] { ShopPanel::instance->OpenCloseUI(); });
+    side.shopBut = icon_button(shop, "Icons/Shop", kit::colors::orange, [] { NewShopPanel::instance->OpenCloseUI(); });
     tl::Object& bench = place(holder, "BenchButton", {0, 0}, {28, 60}, {150, 150});
     side.benchBut = icon_button(bench, "Icons/Bench", kit::colors::blue, [] { CardPanel::instance->OpenCloseUI(); });
     tl::Object& match = place(holder, "MatchButton", {1, 0}, {-28, 60}, {190, 190});
     side.matchBut = icon_button(match, "Icons/Match", kit::colors::green, [] { MatchPanel::instance->OpenCloseUI(); });
     tl::Object& list = place(holder, "ListButton", {1, 0}, {-48, 280}, {150, 150});
-    icon_button(list, "Icons/List", kit::colors::grey, [] { PlayerSelectUI::instance->OpenCloseUI(); });
+    // The club: the players list and the tactics board.
+    icon_button(list, "Icons/List", kit::colors::grey, [] { ShopPanel::instance->OpenCloseUI(); });
     // The holder itself lets the pointer through to the pitch.
     tl::Object& caption = place(match, "Caption", {0.5f, 0}, {0, -40}, {220, 50});
     label(caption, "PLAY", 40, paper, tl::TextAnchor::MiddleCenter, true);
@@ -623,6 +627,7 @@ void build_ui(tl::Engine& engine) {
     build_training_panel(ui);
     build_player_list(ui);
     build_match_panel(ui);
+    build_shop(ui);
     settings.set_as_last_sibling();
 
     // The card blocker: its go-back button (the whole screen around the training card)
@@ -661,6 +666,11 @@ void build_management_scene(tl::Engine& engine, tl::Scene&) {
     engine.create_object("Player").add_component<Player>();
     build_training_field(engine);
     build_ui(engine);
+    // The training card shows what the card camera films.
+    if (auto* view = engine.find_path("CardCamera")) {
+        for (const char* path : {"Canvas/UIMain/TrainingCard/ModelView", "Canvas/UIMain/NewShopPanel/Purchase/Body/Card/ModelView"})
+            if (auto* raw = engine.find_path(path)) view->get_component<tl::ModelView>()->show_in(*raw->get_component<tl::RawImage>());
+    }
     // Last, so that every panel has found its parts before the screen is built.
     engine.create_object("LevelManager").add_component<LevelManager>().isInXdScene = false;
 }
