@@ -94,18 +94,25 @@ tl::Object& build_stadium(tl::Engine& engine, tl::Object& root, GameField& field
     solid(engine, stadium, "Boards", boards.share(), plain(tl::Color::white(), 0.3f), {0, 0, 0});
 
     // Passing drill cones, shooting targets in the goal mouth, and the shots a keeper faces.
+    // A cone rests at Euler (-90, 0, 0), the turn a pass leaves it back in after its
+    // wobble; its mesh is turned the other way so that it stands upright.
     const auto cone = tl::share(tl::shapes::cone(0.25f, 0.6f));
     const float cone_x[4] = {-4.5f, -1.5f, 1.5f, 4.5f};
     for (float x : cone_x) {
-        tl::Object& c = solid(engine, stadium, "Cone", cone, plain(tl::Color::rgb(0xff7a1f), 0.3f), {x, 0.3f, 20});
+        tl::Object& c = marker(engine, stadium, "Cone", {x, 0.3f, 20});
+        c.set_local_euler({-90, 0, 0});
+        solid(engine, c, "Body", cone, plain(tl::Color::rgb(0xff7a1f), 0.3f), tl::Vec3(0), {90, 0, 0});
         field.conePositions.push_back(c);
     }
     const tl::Vec3 targets[5] = {{-2.8f, 1.8f, 0.2f}, {2.8f, 1.8f, 0.2f}, {0, 2.0f, 0.2f}, {-2.4f, 0.5f, 0.2f},
                                  {2.4f, 0.5f, 0.2f}};
     for (const tl::Vec3& t : targets) field.targetPositions.push_back(marker(engine, stadium, "Target", t));
-    // The keeper's reactions by index: right, left, up, crouch, then two wide of the posts.
-    const tl::Vec3 shots[6] = {{-2.2f, 1.0f, 0.3f}, {2.2f, 1.0f, 0.3f}, {0, 2.2f, 0.3f},
-                               {0, 0.3f, 0.3f},     {-4.6f, 1.2f, -0.5f}, {4.6f, 1.2f, -0.5f}};
+    // The shots a keeper faces, by his reaction: a dive and a short hop to his right, the
+    // same to his left, a jump for a high one, a crouch for a low one, then two wide of
+    // the posts that he lets go.
+    const tl::Vec3 shots[8] = {{-2.2f, 1.0f, 0.3f}, {-1.2f, 0.35f, 0.3f}, {2.2f, 1.0f, 0.3f},
+                               {1.2f, 0.35f, 0.3f}, {0, 2.2f, 0.3f},     {0, 0.3f, 0.3f},
+                               {-4.6f, 1.2f, -0.5f}, {4.6f, 1.2f, -0.5f}};
     for (const tl::Vec3& s : shots) field.goalieTargetPositions.push_back(marker(engine, stadium, "Shot", s));
     return stadium;
 }
