@@ -38,6 +38,19 @@ protected:
         });
     }
 
+    // A first start on a screen of another size.
+    void start_on_screen(tl::Vec2 size) {
+        rt.reset();
+        tl::RuntimeOptions options;
+        options.data_dir = dir.path();
+        options.width = static_cast<int>(size.x);
+        options.height = static_cast<int>(size.y);
+        rt = std::make_unique<tl::Runtime>(options);
+        register_game(*rt);
+        rt->engine().load_scene_now(0);
+        frames(2);
+    }
+
     static Roster& roster() { return *LevelManager::instance->allCards; }
     static CardData& record(int i) { return *roster().at(static_cast<size_t>(i)); }
     static std::string slot_path(int i) { return "Canvas/UIMain/Field/Positions/Slot[" + std::to_string(i) + "]"; }
