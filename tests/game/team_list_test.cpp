@@ -1,4 +1,6 @@
 // The player list: its four orders and its locked rows.
+#include <cmath>
+
 #include "team/player_bar.h"
 #include "team/player_select_ui.h"
 #include "team_fixture.h"
@@ -101,6 +103,19 @@ TEST_F(TeamTest, PlayerListOpensScrolledToTheTopAndClosesAgain) {
     seconds(0.55f);
     EXPECT_EQ(box.local_scale(), tl::Vec3(1));
     EXPECT_FLOAT_EQ(scroll.vertical_normalized_position(), 1.0f);
+    // The rows stand in a column inside the list, the first one at its top.
+    const tl::Rect view = scroll.object().rect()->world_rect();
+    float above = view.y + view.h + 1;
+    for (auto& bar : list().barsInPanel) {
+        const tl::Rect r = bar->object().rect()->world_rect();
+        ASSERT_TRUE(std::isfinite(r.x) && std::isfinite(r.y)) << bar->cardName << " has no place on the screen";
+        EXPECT_GE(r.x, view.x);
+        EXPECT_LE(r.x + r.w, view.x + view.w);
+        EXPECT_LT(r.y + r.h, above);
+        above = r.y;
+    }
+    const tl::Rect top_row = list().barsInPanel[0]->object().rect()->world_rect();
+    EXPECT_NEAR(top_row.y + top_row.h, view.y + view.h, 40) << "scrolled to the top";
 
     list().OpenCloseUI();
     EXPECT_FALSE(list().open());
