@@ -263,3 +263,18 @@ TEST_F(TeamTest, DraggedCardLeansIntoTheDragButNeverBeyondTwentyDegrees) {
     EXPECT_LT(std::abs(z > 180 ? z - 360 : z), 1.0f) << "caught up with the pointer, it stands upright again";
     up();
 }
+
+TEST_F(TeamTest, CardCarriedToTheBottomEdgeOpensTheHand) {
+    start_past_welcome();
+    Card& card = *card_on(6);
+    ASSERT_FALSE(hand().isOpen);
+    const tl::Vec2 at = centre_of(card);
+    down(at);
+    hold_at(at, 0.15f);
+    glide(at, {540, 1860}, 0.3f);
+    EXPECT_TRUE(hand().isOpen) << "the strip along the bottom edge opens the hand under a held card";
+    hold_at({540, 1860}, 0.6f);
+    up();
+    seconds(0.6f);
+    EXPECT_TRUE(in_hand(card));
+}
