@@ -18,7 +18,7 @@ TEST_F(TeamTest, PitchCardTappedOpensThePopupAFifthOfASecondAfterThePress) {
     start_past_welcome();
     Card& card = *card_on(6);
     const size_t mark = sound_mark();
-    tap(centre_of(card));  // down and up two frames apart: well before the hold delay
+    tap(centre_of(card));  // down and up on consecutive frames: well inside the hold delay
     seconds(0.15f);
     EXPECT_FALSE(popup().isOpen) << "the popup waits for the hold delay and a little more";
     seconds(0.1f);
