@@ -6,8 +6,11 @@
 #include "core/level_manager.h"
 #include "platform/io/json_record.h"
 #include "platform/io/resources.h"
+#include "platform/render/model_view.h"
 #include "platform/render/particles.h"
+#include "scenes/training_field.h"
 #include "training/midfielder_behaviour.h"
+#include "scenes/demo3d.h"
 #include "scenes/demo_scene.h"
 #include "scenes/management_scene.h"
 #include "scenes/match_scene.h"
@@ -40,6 +43,7 @@ void equip_player_models(tl::Engine& engine, tl::Resources& resources, size_t co
         tl::Object& sweat = engine.create_object("Sweat", anchors[2]);
         sweat.set_local_position({0, 0.12f, 0.05f});
         behaviour.sweatFx = sweat.add_component<tl::ParticleSystem>(tl::ParticleSystem::sweat_drops());
+        tl::set_render_layer(*model, kModelLayer);
     }
 }
 
@@ -67,6 +71,7 @@ void register_game(tl::Runtime& runtime) {
     engine.register_scene(0, "Management", build_management_scene);
     engine.register_scene(1, "Match", build_match_scene);
     engine.register_scene(7, "Demo", build_demo_scene);
+    engine.register_scene(kDemo3dSceneIndex, "Demo3D", build_demo3d_scene);
     engine.register_scene(9, "UiDemo", build_ui_demo);
     tl::Resources* res = &resources;
     runtime.dump_game_state = [res](nlohmann::json& out) { dump_game_state(*res, out); };
