@@ -265,7 +265,8 @@ void build_side_buttons(tl::Object& ui) {
     tl::Object& match = place(holder, "MatchButton", {1, 0}, {-28, 60}, {190, 190});
     side.matchBut = icon_button(match, "Icons/Match", kit::colors::green, [] { MatchPanel::instance->OpenCloseUI(); });
     tl::Object& list = place(holder, "ListButton", {1, 0}, {-48, 280}, {150, 150});
-    icon_button(list, "Icons/List", kit::colors::grey, [] { PlayerSelectUI::instance->OpenCloseUI(); });
+    // The club: the players list and the tactics board.
+    icon_button(list, "Icons/List", kit::colors::grey, [] { ShopPanel::instance->OpenCloseUI(); });
     // The holder itself lets the pointer through to the pitch.
     tl::Object& caption = place(match, "Caption", {0.5f, 0}, {0, -40}, {220, 50});
     label(caption, "PLAY", 40, paper, tl::TextAnchor::MiddleCenter, true);
@@ -667,8 +668,8 @@ void build_management_scene(tl::Engine& engine, tl::Scene&) {
     build_ui(engine);
     // The training card shows what the card camera films.
     if (auto* view = engine.find_path("CardCamera")) {
-        auto* raw = engine.find_path("Canvas/UIMain/TrainingCard/ModelView");
-        if (raw) view->get_component<tl::ModelView>()->show_in(*raw->get_component<tl::RawImage>());
+        for (const char* path : {"Canvas/UIMain/TrainingCard/ModelView", "Canvas/UIMain/NewShopPanel/Purchase/Body/Card/ModelView"})
+            if (auto* raw = engine.find_path(path)) view->get_component<tl::ModelView>()->show_in(*raw->get_component<tl::RawImage>());
     }
     // Last, so that every panel has found its parts before the screen is built.
     engine.create_object("LevelManager").add_component<LevelManager>().isInXdScene = false;

@@ -200,9 +200,15 @@ void build_purchase(tl::Object& shop) {
     auto& face = panel(card, colors::cream, 44, true);
     face.shadow.offset = {0, -14};
     face.shadow.softness = 26;
-    tl::Object& pic = place(card, "Picture", {0.5f, 0}, {0, 0}, {460, 560});
-    pic.rect()->set_pivot({0.5f, 0});
+    tl::Object& pic = place(card, "Picture", {0.5f, 1}, {0, -24}, {200, 240});
+    pic.rect()->set_pivot({0.5f, 1});
     image(pic, "").preserve_aspect = true;
+    // The new player himself, celebrating: what the card camera films.
+    tl::Object& view = place(card, "ModelView", {0.5f, 0}, {0, 20}, {500, 400});
+    view.rect()->set_pivot({0.5f, 0});
+    auto& raw = view.add_component<tl::RawImage>();
+    raw.corner_radius = 30;
+    raw.set_pointer_target(false);
 
     tl::Object& name = place(body, "Name", {0.5f, 0.5f}, {0, -380}, {900, 90});
     label(name, "", 72, paper, tl::TextAnchor::MiddleCenter, true);

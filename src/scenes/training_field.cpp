@@ -10,8 +10,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model_view.h"
 #include "scenes/camera_gate.h"
-#include "training/player.h"
-#include "training/training_card.h"
 #include "training/camera_controller.h"
 #include "training/game_field.h"
 
@@ -154,7 +152,10 @@ void build_training_field(tl::Engine& engine) {
     card_cam.set_depth(-1);
     card_camera.add_component<tl::ModelView>(512, 384, kModelLayer);
     card_camera.add_component<CameraGate>().when = [] {
-        return Player::instance && Player::instance->trainingCard &&
-               Player::instance->trainingCard->object().local_scale().x > 0.01f;
+        auto shown = [](const char* path) {
+            const tl::Object* o = tl::engine().find_path(path);
+            return o && o->active_in_hierarchy() && o->lossy_scale().x > 0.01f;
+        };
+        return shown("Canvas/UIMain/TrainingCard") || shown("Canvas/UIMain/NewShopPanel/Purchase/Body");
     };
 }

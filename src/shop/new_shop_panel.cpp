@@ -85,7 +85,9 @@ void NewShopPanel::RefreshShop() {
 void NewShopPanel::CheckIfPlayerAvailable(int startIdx, int endIdx,
                                           const std::vector<std::shared_ptr<CardData>>& sortedList, int shopToSet) {
     std::vector<CardData*> free;
-    for (int i = startIdx; i < endIdx; ++i) {
+    // A roster shorter than the shop's ranges simply offers nobody past its end.
+    const int end = std::min(endIdx, static_cast<int>(sortedList.size()));
+    for (int i = startIdx; i < end; ++i) {
         CardData& card = *sortedList.at(static_cast<size_t>(i));
         if (!card.isOwnedByPlayer) free.push_back(&card);
     }

@@ -68,7 +68,8 @@ void ShopCard::SetCardUnbuyable(int posIndex, int index) {
     overallText->set_text("?");
     buyButton->set_interactable(false);
     cardPos->set_sprite(level.posSprite.at(static_cast<size_t>(posIndex)));
-    cardPic->set_sprite(level.cardSprites.at(static_cast<size_t>(index)));
+    if (index >= 0 && index < static_cast<int>(level.cardSprites.size()))
+        cardPic->set_sprite(level.cardSprites[static_cast<size_t>(index)]);
 }
 
 void ShopCard::CardClicked() { NewShopPanel::instance->OpenBuyPrompt(*this); }

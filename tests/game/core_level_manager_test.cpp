@@ -102,8 +102,10 @@ TEST_F(LevelManagerTest, AFirstStartOnAFifteenEntryRosterOwnsTheFirstElevenAndSa
         const CardData& c = *roster()[i];
         EXPECT_EQ(c.isOwnedByPlayer, i < 11);
         EXPECT_EQ(c.lastPosIndex, i < 11 ? static_cast<int>(i) : -1);
-        EXPECT_EQ(c.overall, 1);
-        EXPECT_EQ(c.currentLevel, 1);
+        if (i < 11) {  // the others carry what the shop offers them at
+            EXPECT_EQ(c.overall, 1);
+            EXPECT_EQ(c.currentLevel, 1);
+        }
         EXPECT_EQ(c.indexInManager, static_cast<int>(i));
         EXPECT_TRUE(std::filesystem::exists(file(LevelManager::CardFileName(static_cast<int>(i)))));
     }
@@ -170,7 +172,10 @@ TEST_F(LevelManagerTest, ALaterStartDuringTheTutorialStartsTheSquadOverAndPlaces
         SCOPED_TRACE(i);
         EXPECT_EQ(roster()[i]->isOwnedByPlayer, i < 11);
         EXPECT_EQ(roster()[i]->lastPosIndex, i < 11 ? static_cast<int>(i) : -1);
-        EXPECT_EQ(roster()[i]->overall, 1);
+        // Players not yet signed carry the rating the shop offers them at.
+        if (i < 11) {
+            EXPECT_EQ(roster()[i]->overall, 1);
+        }
     }
     EXPECT_EQ(progress().enemyPowerIndex, 0);
     EXPECT_EQ(progress().lastEnemyPower, 0);

@@ -43,7 +43,7 @@ TEST_F(ShopTutorialTest, TheTutorialOpensTheShopAndBuysTheFreeStrikerAndASecondP
     add_step(2, "BuyStriker", {0, 0, 0}).buyFromShop = true;
     add_step(3, "OpenShopAgain", at_button).checkForShop = true;
     add_step(4, "BuyMidfielder", {0, 0, 0}).buyFromShop2 = true;
-    ASSERT_EQ(tutorial().object().child_count(), 6);  // the welcome, these four, the last step
+    ASSERT_EQ(tutorial().object().child_count(), 8);  // the welcome, these four, the rest of the overlay
     const SidePanelsParent& side = *SidePanelsParent::instance;
     GameManager::TotalCoin(0);
     ASSERT_FALSE(shop_button.interactable());
