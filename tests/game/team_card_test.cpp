@@ -76,6 +76,8 @@ TEST_F(TeamTest, WithoutTutorialPermissionAPressOpensNoPopupButStillDrags) {
 
 // ----- a press on a hand card: which way the pointer went when the hold delay ended ------
 
+namespace {
+
 struct HandPress {
     const char* name;
     float still;       // seconds the pointer rests before it moves
@@ -86,7 +88,11 @@ struct HandPress {
     bool opensPopup;
 };
 
+void PrintTo(const HandPress& c, std::ostream* os) { *os << c.name; }
+
 class HandPressTest : public TeamTest, public ::testing::WithParamInterface<HandPress> {};
+
+}  // namespace
 
 TEST_P(HandPressTest, DirectionAtTheEndOfTheHoldDelayDecides) {
     const HandPress& c = GetParam();

@@ -96,10 +96,20 @@ TEST_F(TeamTest, SecondToggleMidSlideTurnsBackFromWhereTheHandStands) {
     EXPECT_EQ(h.fieldRect->offset_min().y, 0);
 }
 
-class HandStartTest : public TeamTest, public ::testing::WithParamInterface<tl::Vec2> {};
+namespace {
+
+struct Screen {
+    const char* name;
+    tl::Vec2 size;
+};
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+
+class HandStartTest : public TeamTest, public ::testing::WithParamInterface<Screen> {};
+
+}  // namespace
 
 TEST_P(HandStartTest, HandStartsOnePanelHeightBelowItsPlaceMeasuredOnTheCanvas) {
-    start_on_screen(GetParam());
+    start_on_screen(GetParam().size);
     const SidePanelsParent& side = *SidePanelsParent::instance;
     const tl::Vec2 canvas = UIScaler::instance->object().rect()->size();
     EXPECT_EQ(side.canvasWidth, canvas.x);
@@ -113,4 +123,6 @@ TEST_P(HandStartTest, HandStartsOnePanelHeightBelowItsPlaceMeasuredOnTheCanvas) 
 }
 
 // The phone's own size, and a taller one whose canvas is scaled to another reference.
-INSTANTIATE_TEST_SUITE_P(Screens, HandStartTest, ::testing::Values(tl::Vec2(1080, 1920), tl::Vec2(1080, 2160)));
+INSTANTIATE_TEST_SUITE_P(Screens, HandStartTest,
+                         ::testing::Values(Screen{"Phone", {1080, 1920}}, Screen{"TallPhone", {1080, 2160}}),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });

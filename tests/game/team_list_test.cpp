@@ -96,7 +96,10 @@ TEST_F(TeamTest, PlayerListOpensScrolledToTheTopAndClosesAgain) {
     tl::ScrollRect& scroll = *box.child(1)->get_component<tl::ScrollRect>();
     EXPECT_EQ(box.local_scale(), tl::Vec3(0));
     EXPECT_FALSE(scroll.enabled());
+    // The list button slides the club panel in; its players button opens the list.
     tap(centre("Canvas/UIMain/SidePanelsParent/ListButton"));
+    seconds(1.05f);
+    tap(centre("Canvas/UIMain/ShopPanel/Frame/Players"));
     EXPECT_TRUE(list().open());
     EXPECT_TRUE(scroll.enabled());
     scroll.set_vertical_normalized_position(0);

@@ -14,6 +14,8 @@ struct Squad {
     bool canPlay;
 };
 
+void PrintTo(const Squad& c, std::ostream* os) { *os << c.name; }
+
 class PowerTest : public TeamTest, public ::testing::WithParamInterface<Squad> {};
 
 tl::Object& power_text() { return TeamScorePanel::instance->teamPowerText->object(); }
