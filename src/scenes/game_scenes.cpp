@@ -6,9 +6,14 @@
 #include "core/level_manager.h"
 #include "platform/io/json_record.h"
 #include "platform/io/resources.h"
+#include "platform/render/model_view.h"
 #include "platform/render/particles.h"
+#include "scenes/training_field.h"
+#include "training/ball.h"
 #include "training/midfielder_behaviour.h"
+#include "scenes/ball_templates.h"
 #include "scenes/commentated_match_scene.h"
+#include "scenes/demo3d.h"
 #include "scenes/demo_scene.h"
 #include "scenes/management_scene.h"
 #include "scenes/match_scene.h"
@@ -29,18 +34,20 @@ std::vector<int> roster_positions(tl::Resources& resources) {
 }
 
 // Every model's performer gets the game's drill behaviour, its limb anchors and a sweat
-// effect on its head.
+// effect on its head; its own ball becomes a training ball.
 void equip_player_models(tl::Engine& engine, tl::Resources& resources, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         tl::Ref<tl::Object> model = resources.get_template("Models/Player" + std::to_string(i));
         if (!model) continue;
         tl::Object& performer = *model->child(0);
+        model->child(1)->add_component<Ball>();
         auto& behaviour = performer.add_component<MidfielderBehaviour>();
         const auto anchors = player_limb_anchors(*model);
         for (tl::Object* a : anchors) behaviour.uzuvList.push_back(a);
         tl::Object& sweat = engine.create_object("Sweat", anchors[2]);
         sweat.set_local_position({0, 0.12f, 0.05f});
         behaviour.sweatFx = sweat.add_component<tl::ParticleSystem>(tl::ParticleSystem::sweat_drops());
+        tl::set_render_layer(*model, kModelLayer);
     }
 }
 
@@ -65,10 +72,12 @@ void register_game(tl::Runtime& runtime) {
     register_player_models(engine, resources, positions, 7);
     equip_player_models(engine, resources, positions.size());
     register_templates(engine, resources);
+    register_ball_templates(engine, resources);
     engine.register_scene(0, "Management", build_management_scene);
     engine.register_scene(1, "Match", build_match_scene);
     engine.register_scene(2, "CommentatedMatch", build_commentated_match_scene);
     engine.register_scene(7, "Demo", build_demo_scene);
+    engine.register_scene(kDemo3dSceneIndex, "Demo3D", build_demo3d_scene);
     engine.register_scene(9, "UiDemo", build_ui_demo);
     tl::Resources* res = &resources;
     runtime.dump_game_state = [res](nlohmann::json& out) { dump_game_state(*res, out); };

@@ -34,10 +34,10 @@ const BoneDef kBones[kBoneCount] = {
     {"Chest", Spine, {0, 0.20f, 0}},
     {"Neck", Chest, {0, 0.24f, 0}},
     {"Head", Neck, {0, 0.09f, 0}},
-    {"ArmL", Chest, {-0.2f, 0.19f, 0}},
+    {"ArmL", Chest, {-0.235f, 0.18f, 0}},
     {"ForearmL", ArmL, {0, -0.28f, 0}},
     {"HandL", ForearmL, {0, -0.25f, 0}},
-    {"ArmR", Chest, {0.2f, 0.19f, 0}},
+    {"ArmR", Chest, {0.235f, 0.18f, 0}},
     {"ForearmR", ArmR, {0, -0.28f, 0}},
     {"HandR", ForearmR, {0, -0.25f, 0}},
     {"ThighL", Hips, {-0.1f, -0.03f, 0}},
@@ -140,7 +140,7 @@ std::shared_ptr<const AnimationClip> pose_clip(const char* name, bool loop, cons
 }
 
 // The standing poses the others start from.
-const Pose kRelaxed{{ArmL, {0, 0, -7}}, {ArmR, {0, 0, 7}}, {ForearmL, {-12, 0, 0}}, {ForearmR, {-12, 0, 0}},
+const Pose kRelaxed{{ArmL, {0, 0, -5}}, {ArmR, {0, 0, 5}}, {ForearmL, {-12, 0, 0}}, {ForearmR, {-12, 0, 0}},
                     {Spine, {2, 0, 0}},  {Head, {-2, 0, 0}}};
 const Pose kReady{{ThighL, {-14, 0, -3}}, {ThighR, {-14, 0, 3}}, {ShinL, {24, 0, 0}},  {ShinR, {24, 0, 0}},
                   {FootL, {-10, 0, 0}},   {FootR, {-10, 0, 0}},  {Spine, {10, 0, 0}},  {Chest, {2, 0, 0}},
@@ -306,7 +306,10 @@ std::shared_ptr<const AnimationClip> victory() {
 
 // ----- meshes -------------------------------------------------------------------------
 
-constexpr int kRound = 14;  // segments of the round parts: smooth enough at phone size
+// Segments round the parts: few enough for the software renderer to draw twenty players,
+// enough to stay round at phone size.
+constexpr int kRound = 8;  // head, torso, hips, boots
+constexpr int kLimb = 6;   // arms, legs, hands, bands
 
 Vec3 at(int bone, const Vec3& from_bone = Vec3(0)) { return rest_position(bone) + from_bone; }
 
@@ -337,7 +340,16 @@ Look look_for(int play_pos, uint64_t seed) {
 
 Color shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-Mesh capsule_between(float radius, float length) { return shapes::capsule(radius, length, kRound, 3); }
+Mesh limb(float radius, float length) { return shapes::capsule(radius, length, kLimb, 1); }
+// A plain round piece (a knee, a sock), and a band round a limb, open at both ends.
+Mesh piece(float radius, float height) { return shapes::cylinder(radius, height, kLimb); }
+Mesh band(float radius, float height) { return shapes::cylinder(radius, height, kLimb, false); }
+
+// Vertices of `from` above a height follow `to` instead: one part bending over a joint.
+void split_bone(Mesh& m, int from, int to, float above) {
+    for (Vertex& v : m.vertices)
+        if (v.bone == static_cast<float>(from) && v.position.y > above) v.bone = static_cast<float>(to);
+}
 
 // A part on a left-side bone and its mirror image on the right one.
 void add_limb_pair(MeshBuilder& m, const Mesh& part, int left_bone, const Vec3& left_at, const Color& paint,
@@ -352,76 +364,78 @@ struct ModelMeshes {
 };
 
 ModelMeshes make_meshes(const Look& l) {
+    // Chunky, friendly proportions: a big head, round limbs, boots a size too large.
     ModelMeshes out;
     {
         MeshBuilder m;
-        m.add(shapes::capsule(0.16f, 0.36f, kRound, 3), place(at(Spine, {0, 0.03f, 0}), Vec3(0), {1, 1, 0.72f}), l.jersey, Spine);
-        m.add(shapes::capsule(0.175f, 0.4f, kRound, 3), place(at(Chest, {0, 0.06f, 0}), Vec3(0), {1.08f, 1, 0.74f}), l.jersey, Chest);
-        m.add(shapes::cylinder(0.068f, 0.045f, kRound), place(at(Neck, {0, -0.03f, 0})), l.accent, Chest);
-        add_limb_pair(m, capsule_between(0.062f, 0.17f), ArmL, at(ArmL, {0, -0.05f, 0}), l.jersey);
-        add_limb_pair(m, shapes::cylinder(0.064f, 0.03f, kRound), ArmL, at(ArmL, {0, -0.13f, 0}), l.accent);
+        m.add(shapes::capsule(0.185f, 0.64f, kRound, 2), place(at(Spine, {0, 0.15f, 0}), Vec3(0), {1.08f, 1, 0.75f}), l.jersey, Spine);
+        m.add(band(0.075f, 0.05f), place(at(Neck, {0, -0.025f, 0})), l.accent, Chest);
+        add_limb_pair(m, band(0.074f, 0.2f), ArmL, at(ArmL, {0, -0.04f, 0}), l.jersey);
+        add_limb_pair(m, band(0.076f, 0.03f), ArmL, at(ArmL, {0, -0.14f, 0}), l.accent);
         // A band of the accent colour across the chest.
-        m.add(shapes::box({0.36f, 0.035f, 0.27f}), place(at(Chest, {0, 0.02f, 0})), l.accent, Chest);
-        out.jersey = m.share();
+        m.add(shapes::box({0.4f, 0.04f, 0.29f}), place(at(Chest, {0, 0.02f, 0})), l.accent, Chest);
+        Mesh jersey = m.build();
+        split_bone(jersey, Spine, Chest, at(Chest).y - 0.04f);
+        out.jersey = share(std::move(jersey));
     }
     {
         MeshBuilder m;
-        m.add(shapes::capsule(0.155f, 0.3f, kRound, 3), place(at(Hips, {0, -0.03f, 0}), Vec3(0), {1.08f, 0.7f, 0.74f}), l.shorts, Hips);
-        add_limb_pair(m, capsule_between(0.078f, 0.22f), ThighL, at(ThighL, {0, -0.09f, 0}), l.shorts);
+        m.add(shapes::capsule(0.17f, 0.32f, kRound, 1), place(at(Hips, {0, -0.02f, 0}), Vec3(0), {1.08f, 0.6f, 0.76f}), l.shorts, Hips);
+        add_limb_pair(m, band(0.092f, 0.24f), ThighL, at(ThighL, {0, -0.11f, 0}), l.shorts);
         out.shorts = m.share();
     }
     {
         MeshBuilder m;
-        add_limb_pair(m, capsule_between(0.052f, 0.36f), ShinL, at(ShinL, {0, -0.21f, 0}), l.socks);
-        add_limb_pair(m, shapes::cylinder(0.055f, 0.04f, kRound), ShinL, at(ShinL, {0, -0.05f, 0}), l.accent);
+        add_limb_pair(m, piece(0.064f, 0.34f), ShinL, at(ShinL, {0, -0.2f, 0}), l.socks);
+        add_limb_pair(m, band(0.067f, 0.045f), ShinL, at(ShinL, {0, -0.06f, 0}), l.accent);
         out.socks = m.share();
     }
     {
         MeshBuilder m;
-        add_limb_pair(m, shapes::sphere(1, kRound, 8), FootL, at(FootL, {0, -0.035f, 0.05f}), l.boots,
-                      {0.058f, 0.052f, 0.135f});
-        add_limb_pair(m, shapes::box({0.11f, 0.02f, 0.27f}), FootL, at(FootL, {0, -0.085f, 0.05f}), Color::rgb(0xe9ecef));
+        add_limb_pair(m, shapes::sphere(1, kLimb, 3), FootL, at(FootL, {0, -0.035f, 0.05f}), l.boots, {0.07f, 0.06f, 0.145f});
+        add_limb_pair(m, shapes::box({0.13f, 0.022f, 0.29f}), FootL, at(FootL, {0, -0.085f, 0.05f}), Color::rgb(0xe9ecef));
         out.boots = m.share();
     }
     {
         MeshBuilder m;
-        m.add(shapes::sphere(0.132f, kRound, 10), place(at(Head, {0, 0.165f, -0.022f}), Vec3(0), {1, 0.82f, 1}), l.hair, Head);
-        if (l.tuft) m.add(shapes::sphere(0.06f, 10, 6), place(at(Head, {0.02f, 0.245f, 0.05f}), {20, 0, -15}, {1.3f, 0.7f, 1}), l.hair, Head);
+        m.add(shapes::sphere(0.148f, kRound, 4), place(at(Head, {0, 0.18f, -0.024f}), Vec3(0), {1, 0.82f, 1}), l.hair, Head);
+        if (l.tuft) m.add(shapes::sphere(0.066f, 5, 3), place(at(Head, {0.02f, 0.27f, 0.055f}), {20, 0, -15}, {1.3f, 0.7f, 1}), l.hair, Head);
         out.hair = m.share();
     }
     {
         MeshBuilder m;
         const Color eye = Color::rgb(0x20232a);
-        add_limb_pair(m, shapes::sphere(0.019f, 8, 6), Head, at(Head, {-0.045f, 0.14f, 0.113f}), eye);
-        add_limb_pair(m, shapes::box({0.045f, 0.011f, 0.012f}), Head, at(Head, {-0.045f, 0.175f, 0.118f}), shade(l.hair, 0.9f));
-        m.add(shapes::box({0.045f, 0.009f, 0.012f}), place(at(Head, {0, 0.075f, 0.118f})), shade(l.skin, 0.6f), Head);
+        add_limb_pair(m, shapes::sphere(0.022f, 4, 2), Head, at(Head, {-0.05f, 0.155f, 0.127f}), eye);
+        add_limb_pair(m, shapes::box({0.05f, 0.012f, 0.014f}), Head, at(Head, {-0.05f, 0.193f, 0.131f}), shade(l.hair, 0.9f));
+        m.add(shapes::box({0.05f, 0.01f, 0.014f}), place(at(Head, {0, 0.085f, 0.132f})), shade(l.skin, 0.6f), Head);
         out.face = m.share();
     }
     {
         MeshBuilder m;
-        add_limb_pair(m, shapes::sphere(0.062f, 10, 8), HandL, at(HandL, {0, -0.04f, 0}), l.gloves);
-        add_limb_pair(m, shapes::cylinder(0.05f, 0.05f, 10), ForearmL, at(ForearmL, {0, -0.23f, 0}), shade(l.jersey, 0.8f));
+        add_limb_pair(m, shapes::sphere(0.072f, kLimb, 3), HandL, at(HandL, {0, -0.045f, 0}), l.gloves);
+        add_limb_pair(m, band(0.062f, 0.05f), ForearmL, at(ForearmL, {0, -0.23f, 0}), shade(l.jersey, 0.8f));
         out.gloves = m.share();
     }
     {
         MeshBuilder m;
-        m.add(shapes::sphere(0.125f, kRound + 2, 12), place(at(Head, {0, 0.13f, 0}), Vec3(0), {1, 1.08f, 1}), l.skin, Head);
-        add_limb_pair(m, shapes::sphere(0.03f, 8, 6), Head, at(Head, {-0.124f, 0.125f, 0}), l.skin);
-        m.add(shapes::sphere(0.022f, 8, 6), place(at(Head, {0, 0.115f, 0.123f})), shade(l.skin, 0.95f), Head);
-        m.add(shapes::cylinder(0.052f, 0.14f, 10), place(at(Neck, {0, 0.04f, 0})), l.skin, Neck);
-        add_limb_pair(m, capsule_between(0.046f, 0.2f), ArmL, at(ArmL, {0, -0.16f, 0}), l.skin);
-        add_limb_pair(m, capsule_between(0.043f, 0.27f), ForearmL, at(ForearmL, {0, -0.125f, 0}), l.skin);
-        add_limb_pair(m, shapes::sphere(0.05f, 10, 8), HandL, at(HandL, {0, -0.04f, 0}), l.skin);
-        add_limb_pair(m, capsule_between(0.063f, 0.22f), ThighL, at(ThighL, {0, -0.3f, 0}), l.skin);
+        m.add(shapes::sphere(0.14f, kRound, 6), place(at(Head, {0, 0.145f, 0}), Vec3(0), {1, 1.05f, 1}), l.skin, Head);
+        add_limb_pair(m, shapes::sphere(0.034f, 4, 2), Head, at(Head, {-0.139f, 0.14f, 0}), l.skin);
+        m.add(shapes::sphere(0.025f, 4, 2), place(at(Head, {0, 0.125f, 0.138f})), shade(l.skin, 0.95f), Head);
+        m.add(band(0.062f, 0.14f), place(at(Neck, {0, 0.04f, 0})), l.skin, Neck);
+        add_limb_pair(m, limb(0.058f, 0.2f), ArmL, at(ArmL, {0, -0.17f, 0}), l.skin);
+        add_limb_pair(m, limb(0.054f, 0.27f), ForearmL, at(ForearmL, {0, -0.125f, 0}), l.skin);
+        add_limb_pair(m, shapes::sphere(0.062f, 5, 3), HandL, at(HandL, {0, -0.045f, 0}), l.skin, {0.9f, 1.1f, 1});
+        add_limb_pair(m, piece(0.072f, 0.2f), ThighL, at(ThighL, {0, -0.3f, 0}), l.skin);
         out.body = m.share();
     }
     return out;
 }
 
-Material kit_material(const char* name, float specular = 0.12f) {
+Material kit_material(const char* name) {
     Material m;
+    m.shading = Shading::Vertex;
     m.name = name;
-    m.specular = specular;
+    m.specular = 0.15f;
     m.shininess = 16;
     return m;
 }
@@ -509,7 +523,7 @@ Object& build_player_model(Engine& engine, const PlayerModelKit& kit, const std:
         Vec3 at;
     };
     for (const Anchor& a : {Anchor{"AnchorFootL", FootL, {0, 0.1f, 0.12f}}, Anchor{"AnchorFootR", FootR, {0, 0.1f, 0.12f}},
-                            Anchor{"AnchorHead", Head, {0, 0.36f, 0.03f}}, Anchor{"AnchorKneeL", ThighL, {0, -0.32f, 0.17f}},
+                            Anchor{"AnchorHead", Head, {0, 0.4f, 0.03f}}, Anchor{"AnchorKneeL", ThighL, {0, -0.32f, 0.17f}},
                             Anchor{"AnchorKneeR", ThighR, {0, -0.32f, 0.17f}}})
         engine.create_object(a.name, bones[static_cast<size_t>(a.bone)]).set_local_position(a.at);
 
@@ -521,14 +535,16 @@ Object& build_player_model(Engine& engine, const PlayerModelKit& kit, const std:
         r.bind(bone_refs);
         return o;
     };
+    // The parts share one finish (the colours are in the meshes), so a player draws with
+    // no change of state between them.
     skinned("Jersey", meshes.jersey, kit_material("Jersey"));
     skinned("Shorts", meshes.shorts, kit_material("Shorts"));
     skinned("Socks", meshes.socks, kit_material("Socks"));
-    skinned("Boots", meshes.boots, kit_material("Boots", 0.35f));
-    skinned("Hair", meshes.hair, kit_material("Hair", 0.25f));
-    skinned("Face", meshes.face, kit_material("Face", 0.4f));
+    skinned("Boots", meshes.boots, kit_material("Boots"));
+    skinned("Hair", meshes.hair, kit_material("Hair"));
+    skinned("Face", meshes.face, kit_material("Face"));
     skinned("Gloves", meshes.gloves, kit_material("Gloves")).set_active(play_pos == 3);
-    skinned("Body", meshes.body, kit_material("Skin", 0.18f));
+    skinned("Body", meshes.body, kit_material("Skin"));
 
     performer.add_component<Animator>(kit.controller);
     performer.add_component<BlobShadow>(0.42f, 0.32f).set_ground(0, true);

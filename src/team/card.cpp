@@ -158,6 +158,9 @@ void Card::MouseRelease() {
     PositionsMom::instance->SetOverlayOnField(pos, false);
     if (!isMoving) {
         SetMainPointerTarget(true);
+        // No popup wait is running to lift the press's blocker: lift it here, or the
+        // screen would stay frozen.
+        if (!tutorialCanOpen) InputBlockerPanel::instance->StopBlock();
         return;
     }
     CardPanel& hand = *CardPanel::instance;

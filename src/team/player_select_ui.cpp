@@ -50,8 +50,11 @@ void PlayerSelectUI::CreateSelectPanel() {
 
 void PlayerSelectUI::AddToPanel(const std::shared_ptr<CardData>& cardData) {
     tl::Object& content = scrollRect->content->object();
-    tl::Object& row = tl::engine().instantiate(*LevelManager::instance->playerBar, content.position(),
-                                               tl::Quat(1, 0, 0, 0), &content);
+    // At the content's own place. While the list is closed its box is scaled to zero, and a
+    // world position cannot be turned into a place under it; the local origin is that place.
+    tl::Object& row = tl::engine().instantiate(*LevelManager::instance->playerBar, &content);
+    row.set_local_position(tl::Vec3(0));
+    row.set_local_rotation(tl::Quat(1, 0, 0, 0));
     PlayerBar& bar = *row.get_component<PlayerBar>();
     barsInPanel.push_back(bar);
     bar.SetCard(cardData);

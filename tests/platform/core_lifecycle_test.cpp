@@ -228,3 +228,17 @@ TEST_F(CoreTest, ClonedRectanglesKeepTheirAnchoredLayout) {
     EXPECT_NEAR(r.y, 200 - 150 + 12, 1e-3) << "the label stays 12 above the card's bottom edge";
     EXPECT_EQ(clone.child(0)->rect()->anchored_position(), Vec2(0, 12));
 }
+
+TEST_F(CoreTest, PlacingUnderAParentScaledToNothingStaysFinite) {
+    Runtime rt({});
+    rt.engine().register_scene(0, "S", [](Engine& e, Scene&) { e.create_object("root"); });
+    rt.engine().load_scene_now(0);
+    Object& popup = rt.engine().create_object("Popup");
+    popup.set_position({540, 960, 0});
+    popup.set_local_scale(Vec3(0));
+    Object& row = rt.engine().create_object("Row", &popup);
+    row.set_position({540, 960, 0});
+    EXPECT_EQ(row.local_position(), Vec3(0));
+    popup.set_local_scale(Vec3(1));
+    EXPECT_EQ(row.position(), Vec3(540, 960, 0));
+}

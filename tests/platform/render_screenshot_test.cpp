@@ -5,13 +5,17 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/app/runtime.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 using namespace tl;
 
@@ -42,7 +46,7 @@ void expect_color(const Color& got, const Color& want, const char* what, float t
 
 }  // namespace
 
-TEST(RenderScreenshot, CanvasDrawsFilledImageLabelAndBlockedButton) {
+TEST(RenderScreenshot, CanvasDrawsFilledImageLabelBlockedButtonAndOverlay) {
     RuntimeOptions opts;
     opts.width = 200;
     opts.height = 300;
@@ -78,6 +82,12 @@ TEST(RenderScreenshot, CanvasDrawsFilledImageLabelAndBlockedButton) {
     });
     rt.engine().load_scene_now(0);
     rt.step_frame();
+    // An overlay label over everything, in a band the canvas leaves black.
+    TextStyle overlay;
+    overlay.font_size = 40;
+    overlay.color = Color(1, 1, 0);
+    overlay.wrap = false;
+    rt.get<Ui>().overlay_label({0, 90, 200, 60}, "16.7 ms", overlay);
 
     const auto path = std::filesystem::path(testing::TempDir()) / "ui_canvas.png";
     ASSERT_TRUE(rt.screenshot(path));
@@ -94,9 +104,49 @@ TEST(RenderScreenshot, CanvasDrawsFilledImageLabelAndBlockedButton) {
         for (int x = 20; x < 180; ++x)
             if (pic.at(x, y).b > 0.9f && pic.at(x, y).r > 0.9f) ++white;
     EXPECT_GT(white, 400) << "label glyphs";
+    int yellow = 0;
+    for (int y = 80; y < 160; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (pic.at(x, y).r > 0.8f && pic.at(x, y).g > 0.8f && pic.at(x, y).b < 0.2f) ++yellow;
+    EXPECT_GT(yellow, 200) << "overlay label";
     // The disabled button: green times the grey tint, blended at its alpha over black.
     const Color c = pic.at(160, 40);
     EXPECT_LT(c.g, 0.6f);
     EXPECT_GT(c.g, 0.2f);
     EXPECT_LT(c.r, 0.05f);
+}
+
+TEST(RenderScreenshot, PassesDrawFirstAndARawImageShowsARenderTarget) {
+    RuntimeOptions opts;
+    opts.width = 120;
+    opts.height = 120;
+    Runtime rt(opts);
+    auto target = Texture2D::render_target(32, 32);
+    rt.engine().register_scene(0, "S", [&](Engine& e, Scene&) {
+        Object& canvas = create_canvas(e, "Canvas", {120, 120});
+        Object& view = create_ui_object(canvas, "ModelView");
+        view.rect()->place({0, 0}, {0, 0}, {60, 120});
+        view.add_component<RawImage>().texture = target;
+    });
+    rt.engine().load_scene_now(0);
+    rt.step_frame();
+    std::vector<std::string> order;
+    Renderer& renderer = rt.get<Renderer>();
+    // A pass that paints the render target magenta and the whole screen blue, in that order.
+    renderer.add_pass(0, [&](const RenderTarget& screen) {
+        order.push_back("pass");
+        ASSERT_TRUE(target->bind_target());
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+        glViewport(0, 0, screen.width, screen.height);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    });
+    const auto path = std::filesystem::path(testing::TempDir()) / "ui_render_target.png";
+    ASSERT_TRUE(rt.screenshot(path));
+    EXPECT_EQ(order, std::vector<std::string>{"pass"});
+    const Picture pic = load(path);
+    expect_color(pic.at(30, 60), Color(1, 0, 1), "the raw image shows the target");
+    expect_color(pic.at(90, 60), Color(0, 0, 1), "the pass drew under the UI");
 }

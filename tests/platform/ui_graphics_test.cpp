@@ -1,6 +1,7 @@
 // What images and labels draw: fill amounts, rich-text markup, inline sprites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/ui_tweens.h"
 #include "ui_test_support.h"
 
 using namespace tl;
@@ -162,7 +164,75 @@ TEST(UiText, LabelsLayOutGlyphsAndInlineSpritesWithTheirColours) {
     style.wrap = true;
     const TextLayout wrapped = layout_text("aaaa bbbb cccc", style, {150, 0}, fonts);
     EXPECT_EQ(wrapped.line_count, 3);
+
+    // Shrinking to fit: a long name on a narrow card takes the largest size that fits.
+    style.wrap = false;
+    style.min_font_size = 12;
+    const TextLayout shrunk = layout_text("Hugo Castellan", style, {180, 60}, fonts);
+    EXPECT_LT(shrunk.font_size, 40);
+    EXPECT_GE(shrunk.font_size, 12);
+    EXPECT_LE(shrunk.size.x, 180.5f);
+    EXPECT_EQ(layout_text("Ali", style, {180, 60}, fonts).font_size, 40) << "short text keeps its size";
+    style.font_size = shrunk.font_size + 1;
+    style.min_font_size = 0;
+    EXPECT_GT(layout_text("Hugo Castellan", style, {180, 60}, fonts).size.x, 180.5f) << "one size up would not fit";
     nlohmann::json j;
     label->dump_fields(j);
     EXPECT_EQ(j["text"], "20<sprite=0> <color=#0097DE>ok</color> <sprite=3>");
+}
+
+TEST(UiImage, SlicedImagesKeepTheirBordersAndStretchTheMiddle) {
+    auto sprite = Sprite::from_texture(Texture2D::from_pixels(100, 60, std::vector<uint8_t>(100 * 60 * 4, 255)), "Panel");
+    sprite->border = {20, 10, 30, 10};
+    test::UiScene scene([&](Engine&, Object& canvas) {
+        Object& o = create_ui_object(canvas, "Panel");
+        o.rect()->place({0, 0}, {0, 0}, {400, 200});
+        auto& img = o.add_component<Image>();
+        img.set_sprite(sprite);
+        img.type = ImageType::Sliced;
+    });
+    UiMesh mesh;
+    UiMeshWriter writer(mesh);
+    Image& img = *scene.find("Canvas/Panel").get_component<Image>();
+    img.populate(writer);
+    ASSERT_EQ(mesh.vertices.size(), 9u * 4u);
+    // Corners keep their pixel sizes; the middle cell takes the rest.
+    float min_x = 1e9f, max_x = -1e9f;
+    for (const UiVertex& v : mesh.vertices) {
+        min_x = std::min(min_x, v.position.x);
+        max_x = std::max(max_x, v.position.x);
+    }
+    EXPECT_EQ(min_x, 0);
+    EXPECT_EQ(max_x, 400);
+    const UiVertex& first_cell_far = mesh.vertices[2];  // the lower-left cell's upper-right corner
+    EXPECT_NEAR(first_cell_far.position.x, 20, 1e-3f);
+    EXPECT_NEAR(first_cell_far.position.y, 10, 1e-3f);
+    EXPECT_NEAR(first_cell_far.uv.x, 0.2f, 1e-4f);
+    const UiVertex& middle_far = mesh.vertices[4 * 4 + 2];
+    EXPECT_NEAR(middle_far.position.x, 370, 1e-3f);
+    EXPECT_NEAR(middle_far.position.y, 190, 1e-3f);
+}
+
+TEST(UiTweens, FadesAndFillsRunOnTheGraphicAndStopWithItsObject) {
+    test::UiScene scene([](Engine&, Object& canvas) {
+        auto& bar = create_ui_object(canvas, "Bar").add_component<Image>();
+        bar.type = ImageType::Filled;
+        bar.set_fill_amount(0);
+        create_ui_object(canvas, "Label").add_component<Text>();
+    });
+    Image& bar = *scene.find("Canvas/Bar").get_component<Image>();
+    Text& label = *scene.find("Canvas/Label").get_component<Text>();
+    fill_to(bar, 1, 0.5f).ease(Ease::Linear);
+    fade_to(label, 0, 1.0f).ease(Ease::Linear);
+    type_text(label, "<b>Go!</b>", 0.3f);
+    scene.rt->step_seconds(0.25f);
+    EXPECT_NEAR(bar.fill_amount(), 0.5f, 0.04f);
+    EXPECT_EQ(label.text().rfind("<b>", 0), 0u) << "tags stay whole while typing";
+    scene.rt->step_seconds(0.3f);
+    EXPECT_EQ(bar.fill_amount(), 1.0f);
+    EXPECT_EQ(label.text(), "<b>Go!</b>");
+    const float alpha = label.alpha();
+    EXPECT_NEAR(alpha, 0.45f, 0.05f);
+    scene.rt->engine().destroy(label.object());
+    scene.rt->step_seconds(1.0f);  // the fade stopped with the label, nothing dangles
 }

@@ -29,10 +29,10 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     AnimationSystem& animation = add<AnimationSystem>();
     add<Physics>();
     add<Audio>(resources, options_.headless);
-    add<Scene3D>(animation);
     add<Ui>(engine_);
     add<PointerRouter>(engine_);
-    add<Renderer>(*this);
+    Renderer& renderer = add<Renderer>(*this);
+    add<Scene3D>(animation, renderer);
 }
 
 Runtime::~Runtime() {

@@ -10,8 +10,16 @@
 
 namespace tl {
 
+namespace {
+// The window's pixel format is chosen when it is made, so GL asks first.
+const WindowOptions& prepared_for_gl(const WindowOptions& options) {
+    GlContext::prepare_window();
+    return options;
+}
+}  // namespace
+
 GameWindow::GameWindow(Runtime& runtime, const WindowOptions& options)
-    : SdlWindow(options, SDL_WINDOW_OPENGL), runtime_(runtime) {
+    : SdlWindow(prepared_for_gl(options), SDL_WINDOW_OPENGL), runtime_(runtime) {
     std::string error;
     auto context = GlContext::for_window(window(), error);
     if (!context) throw std::runtime_error(error);
@@ -68,6 +76,9 @@ void GameWindow::handle_event(Runtime& runtime, const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT) {
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized_ = true;
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimized_ = false;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED)
+            runtime.get<Renderer>().invalidate();
     }
     SdlWindow::handle_event(runtime, event);
 }

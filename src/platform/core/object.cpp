@@ -172,11 +172,7 @@ Vec3 Object::position() const {
 }
 
 void Object::set_position(const Vec3& p) {
-    if (!parent_) {
-        set_local_position(p);
-        return;
-    }
-    set_local_position(Vec3(glm::inverse(parent_->world_matrix()) * Vec4(p, 1)));
+    set_local_position(parent_ ? parent_->inverse_transform_point(p) : p);
 }
 
 Quat Object::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
@@ -190,7 +186,12 @@ Vec3 Object::lossy_scale() const { return parent_ ? parent_->lossy_scale() * loc
 Vec3 Object::transform_point(const Vec3& local) const { return Vec3(world_matrix() * Vec4(local, 1)); }
 
 Vec3 Object::inverse_transform_point(const Vec3& world) const {
-    return Vec3(glm::inverse(world_matrix()) * Vec4(world, 1));
+    // Level by level, so that an ancestor shrunk to nothing (a pop-up scaled to zero while
+    // hidden) gives finite positions: a zero scale inverts to zero, not to infinity.
+    const Vec3 in_parent = parent_ ? parent_->inverse_transform_point(world) : world;
+    const Vec3 unrotated = glm::inverse(local_rotation_) * (in_parent - local_position());
+    auto safe = [](float s, float v) { return s != 0 ? v / s : 0.0f; };
+    return {safe(local_scale_.x, unrotated.x), safe(local_scale_.y, unrotated.y), safe(local_scale_.z, unrotated.z)};
 }
 
 Vec3 Object::forward() const { return rotation() * Vec3(0, 0, 1); }

@@ -4,6 +4,15 @@
 
 namespace tl {
 
+Quat look_rotation(const Vec3& forward, const Vec3& up) {
+    const Vec3 z = glm::normalize(forward);
+    Vec3 x = glm::cross(up, z);
+    if (glm::length(x) < 1e-6f) x = glm::cross(Vec3(0, 0, 1), z);
+    x = glm::normalize(x);
+    const Vec3 y = glm::cross(z, x);
+    return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
 Mat4 Camera::view_matrix() const {
     const Object& o = object();
     const Mat4 placed = glm::translate(Mat4(1), o.position()) * glm::mat4_cast(o.rotation());

@@ -11,19 +11,11 @@
 
 namespace tl {
 
-// A picture a camera draws into, which the UI can show.
-class RenderTexture {
-public:
-    RenderTexture(int width, int height) : width_(width), height_(height) {}
-    int width() const { return width_; }
-    int height() const { return height_; }
+class Texture2D;
 
-    // The renderer's framebuffer and colour texture, made on first use.
-    mutable std::shared_ptr<void> gpu;
-
-private:
-    int width_, height_;
-};
+// The rotation that turns +z to `forward` with +y as near `up` as it can be: the rotation
+// of a camera or light looking that way.
+Quat look_rotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 
 class Camera : public ComponentT<Camera> {
 public:
@@ -44,12 +36,31 @@ public:
     void set_clears_color(bool clear) { clear_color_ = clear; }
     Color background() const { return background_; }
     void set_background(const Color& c) { background_ = c; }
+    // With a sky, the background is a gradient from the background colour at the horizon
+    // to this colour overhead.
+    bool has_sky() const { return has_sky_; }
+    Color sky_top() const { return sky_top_; }
+    void set_sky_top(const Color& c) {
+        sky_top_ = c;
+        has_sky_ = true;
+    }
+    // Haze: surfaces fade into the fog colour between `start` and `end` units away, up to
+    // `amount` (0 turns it off).
+    Color fog_color() const { return fog_color_; }
+    Vec2 fog_range() const { return fog_range_; }
+    float fog_amount() const { return fog_amount_; }
+    void set_fog(const Color& color, float start, float end, float amount = 1) {
+        fog_color_ = color;
+        fog_range_ = {start, end};
+        fog_amount_ = amount;
+    }
     // Bit i set: renderers on layer i are drawn.
     uint32_t culling_mask() const { return culling_mask_; }
     void set_culling_mask(uint32_t mask) { culling_mask_ = mask; }
 
-    const std::shared_ptr<RenderTexture>& target_texture() const { return target_; }
-    void set_target_texture(std::shared_ptr<RenderTexture> target) { target_ = std::move(target); }
+    // A render-target texture (Texture2D::render_target) to draw into instead of the screen.
+    const std::shared_ptr<Texture2D>& target_texture() const { return target_; }
+    void set_target_texture(std::shared_ptr<Texture2D> target) { target_ = std::move(target); }
 
     Mat4 view_matrix() const;
     Mat4 projection_matrix(float aspect) const;
@@ -64,8 +75,13 @@ private:
     int depth_ = 0;
     bool clear_color_ = true;
     Color background_ = Color::rgb(0x8fd3ff);
+    Color sky_top_ = Color::rgb(0x3d8fe0);
+    bool has_sky_ = false;
+    Color fog_color_ = Color::white();
+    Vec2 fog_range_{30, 100};
+    float fog_amount_ = 0;
     uint32_t culling_mask_ = ~0u;
-    std::shared_ptr<RenderTexture> target_;
+    std::shared_ptr<Texture2D> target_;
 };
 
 }  // namespace tl

@@ -8,10 +8,6 @@
 
 namespace tl {
 
-namespace gl::detail {
-void context_destroyed(unsigned serial);
-}
-
 namespace {
 unsigned g_next_serial = 1;
 
@@ -44,6 +40,11 @@ GlContext::~GlContext() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (owns_window_ && window_) SDL_DestroyWindow(window_);
 
+}
+
+void GlContext::prepare_window() {
+    hold_video_and_driver();
+    request_core_profile();
 }
 
 std::unique_ptr<GlContext> GlContext::for_window(SDL_Window* window, std::string& error) {

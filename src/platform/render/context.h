@@ -15,8 +15,11 @@ public:
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
 
-    // A context on the player's window (made with SDL_WINDOW_OPENGL; the caller keeps the
-    // window). Vsync is asked for. Null, with `error`, when the driver refuses.
+    // Before the player's window is made (with SDL_WINDOW_OPENGL): starts SDL video and
+    // asks for the pixel format and version the engine draws with.
+    static void prepare_window();
+    // A context on the player's window (the caller keeps the window). Vsync is asked
+    // for. Null, with `error`, when the driver refuses.
     static std::unique_ptr<GlContext> for_window(SDL_Window* window, std::string& error);
     // A context with no visible window. Headless runs prefer SDL's offscreen driver unless
     // SDL_VIDEODRIVER names another one.

@@ -34,7 +34,7 @@ private:
     unsigned context_ = 0;
 };
 
-// Pixel formats the engine uploads.
+// Pixel formats the engine uploads. R8 textures read as (r, r, r, r) in shaders.
 enum class PixelFormat { Rgba8, R8 };
 
 // Creates a 2D texture (clamped to edge, linear or nearest filtering) and uploads pixels
@@ -75,5 +75,9 @@ bool write_png(const std::filesystem::path& path, int width, int height, std::st
 unsigned current_context_serial();
 void set_current_context_serial(unsigned serial);
 bool context_alive(unsigned serial);
+namespace detail {
+// Called by GlContext as it goes.
+void context_destroyed(unsigned serial);
+}  // namespace detail
 
 }  // namespace tl::gl

@@ -1,5 +1,6 @@
 #include "platform/render/mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -101,7 +102,7 @@ Mesh sphere(float radius, int segments, int rings) {
     return m;
 }
 
-Mesh cylinder(float radius, float height, int segments) {
+Mesh cylinder(float radius, float height, int segments, bool caps) {
     Mesh m;
     const float h = height * 0.5f;
     for (float y : {h, -h}) {
@@ -112,8 +113,10 @@ Mesh cylinder(float radius, float height, int segments) {
         }
     }
     grid_between_rows(m, 0, 2, segments);
-    cap(m, radius, h, true, segments);
-    cap(m, radius, -h, false, segments);
+    if (caps) {
+        cap(m, radius, h, true, segments);
+        cap(m, radius, -h, false, segments);
+    }
     m.changed();
     return m;
 }
@@ -171,39 +174,48 @@ Mesh cone(float radius, float height, int segments) {
 }
 
 Mesh football(float radius, const Color& panels, const Color& patches) {
-    // An icosahedron split twice: the five small faces round each of its twelve corners
-    // form a pentagon, as the patches of a real ball sit.
+    // The truncated icosahedron of a real ball: each corner of an icosahedron cut off to a
+    // pentagon patch, each face left as a white hexagon panel; puffed out onto the sphere.
     const float g = (1 + std::sqrt(5.0f)) / 2;
-    std::vector<Vec3> corners{{-1, g, 0}, {1, g, 0}, {-1, -g, 0}, {1, -g, 0}, {0, -1, g}, {0, 1, g},
+    const Vec3 corners[12] = {{-1, g, 0}, {1, g, 0}, {-1, -g, 0}, {1, -g, 0}, {0, -1, g}, {0, 1, g},
                               {0, -1, -g}, {0, 1, -g}, {g, 0, -1}, {g, 0, 1}, {-g, 0, -1}, {-g, 0, 1}};
-    for (auto& c : corners) c = glm::normalize(c);
-    std::vector<std::array<Vec3, 3>> faces;
-    const int ico[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-                            {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                            {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
-    for (auto& f : ico) faces.push_back({corners[static_cast<size_t>(f[0])], corners[static_cast<size_t>(f[1])], corners[static_cast<size_t>(f[2])]});
-    for (int level = 0; level < 2; ++level) {
-        std::vector<std::array<Vec3, 3>> next;
-        for (const auto& [a, b, c] : faces) {
-            const Vec3 ab = glm::normalize(a + b), bc = glm::normalize(b + c), ca = glm::normalize(c + a);
-            next.push_back({a, ab, ca});
-            next.push_back({b, bc, ab});
-            next.push_back({c, ca, bc});
-            next.push_back({ab, bc, ca});
-        }
-        faces.swap(next);
-    }
+    const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                              {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+                              {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    // The point a third of the way from corner a towards corner b.
+    auto third = [&corners](int a, int b) { return corners[a] + (corners[b] - corners[a]) / 3.0f; };
     Mesh m;
-    const float patch_cos = std::cos(glm::radians(14.0f));
-    for (const auto& f : faces) {
-        const Vec3 centre = glm::normalize(f[0] + f[1] + f[2]);
-        bool patch = false;
-        for (const Vec3& c : corners) patch = patch || glm::dot(centre, c) > patch_cos;
-        const Color& paint = patch ? patches : panels;
+    auto polygon = [&](const std::vector<Vec3>& ring, const Color& paint) {
         const Vec4 colour(paint.r, paint.g, paint.b, paint.a);
         const auto base = static_cast<uint32_t>(m.vertices.size());
-        for (const Vec3& p : f) m.vertices.push_back({p * radius, p, colour, 0});
-        tri(m, base, base + 1, base + 2);
+        for (const Vec3& p : ring) {
+            const Vec3 n = glm::normalize(p);
+            m.vertices.push_back({n * radius, n, colour, 0});
+        }
+        for (uint32_t i = 1; i + 1 < ring.size(); ++i) tri(m, base, base + i, base + i + 1);
+    };
+    for (int c = 0; c < 12; ++c) {
+        // The five corners next to this one, in turn around it.
+        std::vector<int> around;
+        for (const auto& f : faces)
+            for (int k = 0; k < 3; ++k)
+                if (f[k] == c) {
+                    if (std::find(around.begin(), around.end(), f[(k + 1) % 3]) == around.end()) around.push_back(f[(k + 1) % 3]);
+                }
+        const Vec3 axis = glm::normalize(corners[c]);
+        const Vec3 u = glm::normalize(corners[around[0]] - axis * glm::dot(corners[around[0]], axis));
+        const Vec3 v = glm::cross(axis, u);
+        std::sort(around.begin(), around.end(), [&](int a, int b) {
+            return std::atan2(glm::dot(corners[a], v), glm::dot(corners[a], u)) <
+                   std::atan2(glm::dot(corners[b], v), glm::dot(corners[b], u));
+        });
+        std::vector<Vec3> ring;
+        for (int n : around) ring.push_back(third(c, n));
+        polygon(ring, patches);
+    }
+    for (const auto& f : faces) {
+        polygon({third(f[0], f[1]), third(f[1], f[0]), third(f[1], f[2]), third(f[2], f[1]), third(f[2], f[0]), third(f[0], f[2])},
+                panels);
     }
     m.changed();
     return m;

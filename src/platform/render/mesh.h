@@ -44,14 +44,15 @@ namespace shapes {
 // All centred on the origin; the round ones stand along y.
 Mesh box(const Vec3& size);
 Mesh sphere(float radius, int segments = 24, int rings = 16);
-Mesh cylinder(float radius, float height, int segments = 20);
+// Without caps it is an open tube (a band round a limb).
+Mesh cylinder(float radius, float height, int segments = 20, bool caps = true);
 // Height from end to end, caps included.
 Mesh capsule(float radius, float height, int segments = 20, int rings = 8);
 // In the x-z plane, facing up, with cells × cells quads.
 Mesh plane(const Vec2& size, int cells = 1);
 // Base at -height / 2, tip at +height / 2.
 Mesh cone(float radius, float height, int segments = 20);
-// A ball of faceted white panels with dark pentagon patches.
+// A ball of white hexagon panels and dark pentagon patches, as real balls are sewn.
 Mesh football(float radius, const Color& panels = Color::white(), const Color& patches = Color::rgb(0x1d1f24));
 
 }  // namespace shapes

@@ -1,9 +1,12 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "platform/app/runtime.h"
 #include "platform/core/log.h"
+#include "platform/render/texture.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/ui/mesh.h"
 #include "platform/ui/ui_system.h"
@@ -57,14 +60,7 @@ bool Renderer::ensure_context() {
         }
     }
     std::string error;
-    if (!frame_) {
-        frame_ = std::make_unique<gl::Framebuffer>();
-        if (!frame_->resize(width_, height_, error)) {
-            log(error);
-            frame_.reset();
-            return false;
-        }
-    }
+    if (!frame_) frame_ = std::make_unique<gl::Framebuffer>();
     if (!ui_) {
         ui_ = std::make_unique<UiRenderer>();
         if (!ui_->init(error)) {
@@ -76,9 +72,17 @@ bool Renderer::ensure_context() {
     return true;
 }
 
-bool Renderer::render() {
+bool Renderer::render(float scale) {
+    const bool prebuilt = std::exchange(mesh_built_, false);
     if (!ensure_context()) return false;
-    const RenderTarget target{frame_->id(), width_, height_};
+    const int w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
+    std::string error;
+    if (!frame_->resize(w, h, error)) {
+        log(error);
+        return false;
+    }
+    const RenderTarget target{frame_->id(), w, h, static_cast<float>(w) / static_cast<float>(width_)};
     frame_->bind();
     glDisable(GL_SCISSOR_TEST);
     glClearColor(clear_color.r, clear_color.g, clear_color.b, 1.0f);
@@ -92,14 +96,43 @@ bool Renderer::render() {
         pass.draw(target);
     }
     if (auto* ui = runtime_.engine().find_system<Ui>()) {
-        UiMesh& mesh = ui->build_mesh();
-        ui_->draw(mesh, target);
+        const UiMesh& mesh = prebuilt ? ui->mesh() : ui->build_mesh();
+        ui_->draw(mesh, target, {static_cast<float>(width_), static_cast<float>(height_)});
     }
     return true;
 }
 
+bool Renderer::same_as_shown(int w, int h) {
+    Ui* ui = runtime_.engine().find_system<Ui>();
+    if (!passes_.empty() || !ui) return false;
+    const UiMesh& mesh = ui->build_mesh();
+    mesh_built_ = true;
+    // The picture is a function of the UI triangles and the pixels of the textures they
+    // sample (render targets only come with 3D passes, which always draw).
+    std::vector<unsigned char> now;
+    const auto append = [&now](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        now.insert(now.end(), b, b + n);
+    };
+    append(mesh.vertices.data(), mesh.vertices.size() * sizeof(UiVertex));
+    append(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
+    for (const UiBatch& b : mesh.batches) {
+        append(&b, sizeof b);
+        if (b.texture) {
+            const uint64_t v = b.texture->version();
+            append(&v, sizeof v);
+        }
+    }
+    const bool same = shown_valid_ && w == shown_w_ && h == shown_h_ && now == shown_;
+    shown_.swap(now);
+    shown_w_ = w;
+    shown_h_ = h;
+    shown_valid_ = true;
+    return same;
+}
+
 bool Renderer::screenshot(const std::filesystem::path& path) {
-    if (!render()) return false;
+    if (!render(1)) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->id());
     std::string error;
     if (!gl::write_png(path, width_, height_, error)) {
@@ -117,17 +150,20 @@ Rect Renderer::fit_rect(Vec2 logical, Vec2 drawable) {
 }
 
 void Renderer::present() {
-    if (!context_ || !context_->window() || !render()) return;
+    if (!context_ || !context_->window()) return;
     int dw = 0, dh = 0;
     context_->drawable_size(dw, dh);
     const Rect r = fit_rect({static_cast<float>(width_), static_cast<float>(height_)},
                             {static_cast<float>(dw), static_cast<float>(dh)});
+    if (same_as_shown(dw, dh)) return;
+    // A window smaller than the screen draws only the pixels it shows.
+    if (r.w <= 0 || !render(std::min(1.0f, r.w / static_cast<float>(width_)))) return;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
     glClearColor(0.05f, 0.07f, 0.06f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->id());
-    glBlitFramebuffer(0, 0, width_, height_, static_cast<GLint>(r.x), static_cast<GLint>(r.y),
+    glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), static_cast<GLint>(r.x), static_cast<GLint>(r.y),
                       static_cast<GLint>(r.x + r.w), static_cast<GLint>(r.y + r.h), GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     context_->swap();

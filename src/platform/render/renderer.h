@@ -24,12 +24,15 @@ namespace tl {
 class Runtime;
 class UiRenderer;
 
-// Where a pass draws: the bound framebuffer, its size in pixels (the logical screen; UI
-// world units are these pixels, origin at the lower left).
+// Where a pass draws: the bound framebuffer and its size in pixels. Screenshots draw at
+// the logical screen's size; a window smaller than that gets a frame of its own size, so
+// `scale` (target pixels per logical pixel) may be below 1. UI world units stay logical
+// pixels, origin at the lower left.
 struct RenderTarget {
     GLuint framebuffer = 0;
     int width = 0;
     int height = 0;
+    float scale = 1;
 };
 
 class Renderer : public Service {
@@ -54,12 +57,18 @@ public:
     bool ensure_context();
     GlContext* context() const { return context_.get(); }
 
-    // Draws the current frame into the renderer's framebuffer; false without a context.
-    bool render();
+    // Draws the current frame into the renderer's framebuffer at `scale` of the logical
+    // size (1: full size); false without a context.
+    bool render(float scale = 1);
     // Draws the current frame at logical size into a PNG (top row first).
     bool screenshot(const std::filesystem::path& path);
-    // Draws the frame and shows it on the window, scaled to fit with bars, then swaps.
+    // Draws the frame at the window's scale and shows it with bars, then swaps. A frame
+    // that would look exactly like the one on the window (no 3D passes, the same UI
+    // triangles, the same window size) is not drawn again, so an idle screen costs
+    // next to nothing.
     void present();
+    // The window's picture must be drawn afresh (it was uncovered or resized).
+    void invalidate() { shown_valid_ = false; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -68,6 +77,7 @@ public:
     static Rect fit_rect(Vec2 logical, Vec2 drawable);
 
 private:
+    bool same_as_shown(int drawable_width, int drawable_height);
     struct Pass {
         PassId id;
         int order;
@@ -81,6 +91,11 @@ private:
     std::unique_ptr<gl::Framebuffer> frame_;
     std::unique_ptr<UiRenderer> ui_;
     bool context_failed_ = false;
+    // What the window shows now, to spot frames that change nothing.
+    std::vector<unsigned char> shown_;
+    int shown_w_ = 0, shown_h_ = 0;
+    bool shown_valid_ = false;
+    bool mesh_built_ = false;  // this frame's UI mesh is built already
 };
 
 }  // namespace tl

@@ -1,17 +1,34 @@
 #include "platform/render/scene3d.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/anim/animation_system.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene3d_renderer.h"
 #include "platform/render/trail.h"
 
 namespace tl {
 
-Scene3D::Scene3D(AnimationSystem& animation) {
+Scene3D::Scene3D(AnimationSystem& animation, Renderer& renderer) {
+    pass_ = renderer.add_pass(kPassOrder, [this](const RenderTarget& target) {
+        if (drawing_failed_) return;
+        if (!drawing_) {
+            drawing_ = std::make_unique<Scene3DRenderer>();
+            std::string error;
+            if (!drawing_->init(error)) {
+                log(error);
+                drawing_.reset();
+                drawing_failed_ = true;
+                return;
+            }
+        }
+        drawing_->draw(engine(), target);
+    });
     PropertyTable& props = animation.properties();
     props.add_color<MeshRenderer>(
         "Material.color", [](const MeshRenderer& r) { return r.material().color; },
@@ -22,6 +39,12 @@ Scene3D::Scene3D(AnimationSystem& animation) {
     props.add_float<Camera>(
         "Camera.fieldOfView", [](const Camera& c) { return c.field_of_view(); },
         [](Camera& c, float v) { c.set_field_of_view(v); });
+}
+
+Scene3D::~Scene3D() {
+    // The renderer goes first when the runtime shuts down; it is only told while it lives.
+    if (Engine* e = Engine::current())
+        if (auto* renderer = e->find_system<Renderer>()) renderer->remove_pass(pass_);
 }
 
 void Scene3D::add(TrailRenderer& trail) { trails_.push_back(trail.id()); }

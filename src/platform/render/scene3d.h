@@ -1,9 +1,11 @@
 #pragma once
 // The 3D world's service: at the end of every frame the trails lay their points and the
-// particle effects step, in game time; the materials' colours and the cameras' fields of
+// particle effects step, in game time; whenever a picture is drawn, the 3D pass draws
+// every camera's view before the UI. The materials' colours and the cameras' fields of
 // view are animatable by clips ("Material.color", "Material.emission",
 // "Camera.fieldOfView").
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -13,11 +15,17 @@ namespace tl {
 
 class AnimationSystem;
 class ParticleSystem;
+class Renderer;
+class Scene3DRenderer;
 class TrailRenderer;
 
 class Scene3D : public Service {
 public:
-    explicit Scene3D(AnimationSystem& animation);
+    // The 3D pass draws before every UI canvas.
+    static constexpr int kPassOrder = 0;
+
+    Scene3D(AnimationSystem& animation, Renderer& renderer);
+    ~Scene3D() override;
 
     void add(TrailRenderer& trail);
     void add(ParticleSystem& effect);
@@ -26,6 +34,9 @@ public:
     void frame_end() override;
 
 private:
+    std::unique_ptr<Scene3DRenderer> drawing_;
+    bool drawing_failed_ = false;
+    int pass_ = 0;
     std::vector<SlotId> trails_;
     std::vector<SlotId> effects_;
     uint64_t effects_made_ = 0;

@@ -37,8 +37,11 @@ public:
     // Changes CPU pixels; the GPU copy follows at the next draw. Rows top-down.
     std::vector<uint8_t>& edit_pixels() {
         dirty_ = true;
+        ++version_;
         return pixels_;
     }
+    // Goes up with every change of the pixels.
+    uint64_t version() const { return version_; }
     void set_linear(bool linear) { linear_ = linear; }
 
     // The GL texture, made or refreshed on demand. Needs a current context.
@@ -53,6 +56,7 @@ private:
     gl::PixelFormat format_ = gl::PixelFormat::Rgba8;
     std::vector<uint8_t> pixels_;
     bool dirty_ = true;
+    uint64_t version_ = 0;
     bool linear_ = true;
     bool render_target_ = false;
     GLuint texture_ = 0;

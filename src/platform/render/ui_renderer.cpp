@@ -17,7 +17,7 @@ layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec2 a_local;
 layout(location = 4) in vec2 a_half;
 layout(location = 5) in vec2 a_shape;   // radius, softness
-layout(location = 6) in vec2 a_kind;    // mode, texture slot
+layout(location = 6) in float a_mode;
 layout(location = 7) in vec4 a_clip;
 uniform vec2 u_screen;
 out vec2 v_uv;
@@ -25,7 +25,7 @@ out vec4 v_color;
 out vec2 v_local;
 flat out vec2 v_half;
 flat out vec2 v_shape;
-flat out vec2 v_kind;
+flat out float v_mode;
 flat out vec4 v_clip;
 void main() {
     gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
@@ -34,41 +34,31 @@ void main() {
     v_local = a_local;
     v_half = a_half;
     v_shape = a_shape;
-    v_kind = a_kind;
+    v_mode = a_mode;
     v_clip = a_clip;
 }
 )";
 
-// Sampler arrays may only be indexed by constants in GLSL 3.30, hence the chain.
 const char* kFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_local;
 flat in vec2 v_half;
 flat in vec2 v_shape;
-flat in vec2 v_kind;
+flat in float v_mode;
 flat in vec4 v_clip;
-uniform sampler2D u_textures[8];
+uniform sampler2D u_texture;
+uniform float u_scale;  // target pixels per logical pixel
 out vec4 o_color;
-vec4 sample_slot(int slot, vec2 uv) {
-    if (slot == 0) return texture(u_textures[0], uv);
-    if (slot == 1) return texture(u_textures[1], uv);
-    if (slot == 2) return texture(u_textures[2], uv);
-    if (slot == 3) return texture(u_textures[3], uv);
-    if (slot == 4) return texture(u_textures[4], uv);
-    if (slot == 5) return texture(u_textures[5], uv);
-    if (slot == 6) return texture(u_textures[6], uv);
-    return texture(u_textures[7], uv);
-}
 float rounded_box(vec2 p, vec2 half_size, float radius) {
     vec2 q = abs(p) - half_size + vec2(radius);
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
 void main() {
-    vec2 frag = gl_FragCoord.xy;
+    vec2 frag = gl_FragCoord.xy / u_scale;
     if (frag.x < v_clip.x || frag.y < v_clip.y || frag.x > v_clip.z || frag.y > v_clip.w) discard;
-    int mode = int(v_kind.x + 0.5);
-    vec4 tex = sample_slot(int(v_kind.y + 0.5), v_uv);
+    int mode = int(v_mode + 0.5);
+    vec4 tex = texture(u_texture, v_uv);
     vec4 color;
     if (mode == 1) {
         float d = tex.r;
@@ -108,7 +98,8 @@ bool UiRenderer::init(std::string& error) {
     if (!program_.build("UI shader", kVertex, kFragment, error)) return false;
     context_ = gl::current_context_serial();
     u_screen_ = program_.uniform("u_screen");
-    u_textures_ = program_.uniform("u_textures");
+    u_texture_ = program_.uniform("u_texture");
+    u_scale_ = program_.uniform("u_scale");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -126,21 +117,18 @@ bool UiRenderer::init(std::string& error) {
     attr(3, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, local));
     attr(4, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, half_size));
     attr(5, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, radius));
-    attr(6, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, mode));
+    attr(6, 1, GL_FLOAT, GL_FALSE, offsetof(UiVertex, mode));
     attr(7, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, clip));
     glBindVertexArray(0);
     return true;
 }
 
-void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target) {
+void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target, Vec2 screen) {
     if (mesh.indices.empty()) return;
     // Textures first: making a GL texture (or a render target's framebuffer) binds things.
     std::vector<GLuint> names;
-    for (const UiBatch& batch : mesh.batches)
-        for (int i = 0; i < UiBatch::kSlots; ++i) {
-            Texture2D* t = i < batch.texture_count ? batch.textures[static_cast<size_t>(i)] : batch.textures[0];
-            names.push_back(t ? t->gl_texture() : 0);
-        }
+    names.reserve(mesh.batches.size());
+    for (const UiBatch& batch : mesh.batches) names.push_back(batch.texture ? batch.texture->gl_texture() : 0);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.width, target.height);
     glDisable(GL_DEPTH_TEST);
@@ -151,9 +139,10 @@ void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 
     program_.use();
-    glUniform2f(u_screen_, static_cast<float>(target.width), static_cast<float>(target.height));
-    const GLint units[UiBatch::kSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
-    glUniform1iv(u_textures_, UiBatch::kSlots, units);
+    glUniform2f(u_screen_, screen.x, screen.y);
+    glUniform1f(u_scale_, target.scale);
+    glUniform1i(u_texture_, 0);
+    glActiveTexture(GL_TEXTURE0);
 
     glBindVertexArray(vao_);
     const size_t vbytes = mesh.vertices.size() * sizeof(UiVertex);
@@ -171,18 +160,14 @@ void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target) {
     }
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), mesh.indices.data());
 
-    size_t name = 0;
-    for (const UiBatch& batch : mesh.batches) {
-        for (int i = 0; i < UiBatch::kSlots; ++i) {
-            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-            glBindTexture(GL_TEXTURE_2D, names[name++]);
-        }
+    for (size_t i = 0; i < mesh.batches.size(); ++i) {
+        const UiBatch& batch = mesh.batches[i];
         if (batch.index_count == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, names[i]);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<size_t>(batch.first_index) * sizeof(uint32_t)));
     }
     glBindVertexArray(0);
-    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
 }
 

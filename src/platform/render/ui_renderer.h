@@ -19,13 +19,15 @@ public:
 
     // Needs a current context. False (with `error`) when the shader fails.
     bool init(std::string& error);
-    void draw(const UiMesh& mesh, const RenderTarget& target);
+    // The mesh is in logical screen pixels of `screen` size.
+    void draw(const UiMesh& mesh, const RenderTarget& target, Vec2 screen);
 
 private:
     gl::Program program_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLint u_screen_ = -1;
-    GLint u_textures_ = -1;
+    GLint u_scale_ = -1;
+    GLint u_texture_ = -1;
     size_t vbo_capacity_ = 0, ibo_capacity_ = 0;
     unsigned context_ = 0;
 };

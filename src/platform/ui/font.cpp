@@ -25,7 +25,17 @@ struct Font::Face {
 
 GlyphAtlas::GlyphAtlas()
     : texture_(Texture2D::from_pixels(kSize, kSize, std::vector<uint8_t>(static_cast<size_t>(kSize) * kSize, 0),
-                                      gl::PixelFormat::R8)) {}
+                                      gl::PixelFormat::R8)) {
+    std::vector<uint8_t>& pixels = texture_->edit_pixels();
+    for (int y = 1; y <= 5; ++y)
+        for (int x = 1; x <= 5; ++x) pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)] = 255;
+}
+
+Vec4 GlyphAtlas::white_uv() const {
+    // The middle of the block, far from its edges, so filtering never reaches the black.
+    const float u = 3.5f / kSize, v = (kSize - 3.5f) / kSize;
+    return {u, v, u, v};
+}
 
 bool GlyphAtlas::add(int w, int h, const uint8_t* bitmap, Vec4& uv) {
     if (shelf_x_ + w + 1 > kSize) {

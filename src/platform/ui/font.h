@@ -25,18 +25,21 @@ struct Glyph {
     bool visible = false;  // false for spaces and glyphs the face lacks a picture for
 };
 
-// Packs glyph fields into one single-channel texture, shelf by shelf.
+// Packs glyph fields into one single-channel texture, shelf by shelf. A small white block
+// in its corner is where plain shapes sample, so they batch with text.
 class GlyphAtlas {
 public:
     static constexpr int kSize = 2048;
     GlyphAtlas();
+    // The texture rectangle (one point) of the white block.
+    Vec4 white_uv() const;
     // Copies a w × h bitmap (rows top-down) in; false when the atlas is full.
     bool add(int w, int h, const uint8_t* bitmap, Vec4& uv);
     const std::shared_ptr<Texture2D>& texture() const { return texture_; }
 
 private:
     std::shared_ptr<Texture2D> texture_;
-    int shelf_x_ = 1, shelf_y_ = 1, shelf_h_ = 0;
+    int shelf_x_ = 7, shelf_y_ = 1, shelf_h_ = 5;
 };
 
 class Font {

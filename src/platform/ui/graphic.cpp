@@ -9,7 +9,6 @@ namespace tl {
 
 void Graphic::populate_outline(UiMeshWriter& out, const Outline& outline) {
     const Mat4 base = out.matrix();
-    const Color tint = out.tint();
     const Vec2 d = outline.distance;
     const Vec2 offsets[4] = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
     // The graphic's own colour gives way to the outline's; its alpha still fades both.
@@ -21,7 +20,6 @@ void Graphic::populate_outline(UiMeshWriter& out, const Outline& outline) {
     }
     color_ = saved;
     out.set_matrix(base);
-    out.set_tint(tint);
 }
 
 bool Graphic::contains_screen_point(Vec2 p) const {

@@ -100,7 +100,9 @@ int Image::fill_polygon(const Rect& r, FillMethod method, int origin, bool clock
         if (along < 0) along += 360.0f;
         if (along > 1e-3f && along < sweep - 1e-3f) corners[nc++] = {along, k};
     }
-    std::sort(corners, corners + nc, [](const Corner& a, const Corner& b) { return a.along < b.along; });
+    // At most four: an insertion sort by how far along the sweep each corner lies.
+    for (int i = 1; i < nc; ++i)
+        for (int j = i; j > 0 && corners[j].along < corners[j - 1].along; --j) std::swap(corners[j], corners[j - 1]);
     for (int i = 0; i < nc; ++i) out[n++] = corners[i].p;
     out[n++] = exit_point(r, c, a1);
     // The fan from the centre must turn counter-clockwise for consistent triangles.
@@ -127,7 +129,7 @@ Rect Image::draw_rect() const {
 
 void Image::emit_shape(UiMeshWriter& out, const Rect& r, const Color& color, float grow) const {
     Texture2D* texture = sprite_ && sprite_->texture ? sprite_->texture.get() : out.white();
-    const Vec4 uv = sprite_ && sprite_->texture ? sprite_->uv() : Vec4(0, 0, 1, 1);
+    const Vec4 uv = sprite_ && sprite_->texture ? sprite_->uv() : out.white_uv();
     const Rect g{r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
     const bool rounded = corner_radius > 0 || grow > 0;
     out.set_shape(texture, rounded ? ShapeMode::Rounded : ShapeMode::Picture, g.center(), g.size() * 0.5f,
@@ -174,7 +176,7 @@ void Image::populate(UiMeshWriter& out) {
         out.set_shape(out.white(), ShapeMode::Rounded, s.center(), s.size() * 0.5f, corner_radius + shadow.spread,
                       soft * 0.5f);
         const Rect q{s.x - soft, s.y - soft, s.w + 2 * soft, s.h + 2 * soft};
-        out.quad(q, {0, 0, 1, 1}, shadow.color.with_alpha(shadow.color.a * color_.a));
+        out.quad(q, out.white_uv(), shadow.color.with_alpha(shadow.color.a * color_.a));
     }
     emit_shape(out, r, color_, 0);
 }
@@ -206,7 +208,8 @@ void RawImage::populate(UiMeshWriter& out) {
     Texture2D* t = texture ? texture.get() : out.white();
     out.set_shape(t, corner_radius > 0 ? ShapeMode::Rounded : ShapeMode::Picture, r.center(), r.size() * 0.5f,
                   corner_radius);
-    out.quad(r, {uv_rect.x, uv_rect.y, uv_rect.x + uv_rect.w, uv_rect.y + uv_rect.h}, color_);
+    out.quad(r, texture ? Vec4(uv_rect.x, uv_rect.y, uv_rect.x + uv_rect.w, uv_rect.y + uv_rect.h) : out.white_uv(),
+             color_);
 }
 
 void RawImage::dump_fields(nlohmann::json& out) const {

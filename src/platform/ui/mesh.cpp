@@ -12,7 +12,6 @@ uint32_t pack_color(const Color& c) {
 
 void UiMeshWriter::set_shape(Texture2D* texture, ShapeMode mode, Vec2 center, Vec2 half_size, float radius,
                              float softness) {
-    if (texture != texture_) slot_valid_ = false;
     texture_ = texture;
     mode_ = mode;
     center_ = center;
@@ -21,33 +20,19 @@ void UiMeshWriter::set_shape(Texture2D* texture, ShapeMode mode, Vec2 center, Ve
     softness_ = softness;
 }
 
-void UiMeshWriter::ensure_slot() {
-    if (slot_valid_ && !mesh_.batches.empty()) return;
-    if (mesh_.batches.empty()) mesh_.batches.push_back({.first_index = 0});
-    UiBatch* batch = &mesh_.batches.back();
-    auto find = [&](UiBatch& b) {
-        for (int i = 0; i < b.texture_count; ++i)
-            if (b.textures[static_cast<size_t>(i)] == texture_) return i;
-        return -1;
-    };
-    int slot = find(*batch);
-    if (slot < 0) {
-        if (batch->texture_count == UiBatch::kSlots) {
-            const uint32_t start = static_cast<uint32_t>(mesh_.indices.size());
-            mesh_.batches.push_back({.first_index = start});
-            batch = &mesh_.batches.back();
-        }
-        slot = batch->texture_count++;
-        batch->textures[static_cast<size_t>(slot)] = texture_;
+void UiMeshWriter::ensure_batch() {
+    if (!mesh_.batches.empty() && mesh_.batches.back().texture == texture_) return;
+    if (!mesh_.batches.empty() && mesh_.batches.back().index_count == 0) {
+        mesh_.batches.back().texture = texture_;
+        return;
     }
-    slot_ = static_cast<float>(slot);
-    slot_valid_ = true;
+    mesh_.batches.push_back({texture_, static_cast<uint32_t>(mesh_.indices.size()), 0});
 }
 
 UiVertex UiMeshWriter::make_vertex(Vec2 local, Vec2 uv, uint32_t color) const {
     const Vec4 p = matrix_ * Vec4(local.x, local.y, 0, 1);
     return UiVertex{Vec2(p.x, p.y), uv, color, local - center_, half_, radius_, softness_,
-                    static_cast<float>(mode_), slot_, clip_};
+                    static_cast<float>(mode_), clip_};
 }
 
 static Color tinted(const Color& c, const Color& t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
@@ -62,7 +47,7 @@ void UiMeshWriter::polygon(const Vec2* points, const Vec2* uvs, int count, const
     if (count < 3) return;
     const Color c = tinted(color, tint_);
     if (c.a <= 0.0f) return;
-    ensure_slot();
+    ensure_batch();
     const uint32_t packed = pack_color(c);
     const uint32_t base = static_cast<uint32_t>(mesh_.vertices.size());
     for (int i = 0; i < count; ++i) mesh_.vertices.push_back(make_vertex(points[i], uvs[i], packed));

@@ -1,9 +1,8 @@
 #pragma once
 // The UI's drawing data for one frame: every graphic turns itself into triangles here, in
 // screen pixels, on the CPU; the renderer uploads the result and draws it in few calls.
-// A batch samples up to kSlots textures (each vertex names its slot), so pictures, text
-// and plain shapes mix without breaking the batch.
-#include <array>
+// A batch is a run of triangles that sample one texture. Plain shapes sample a white
+// corner of the glyph atlas, so text and shapes share batches; only pictures break them.
 #include <cstdint>
 #include <vector>
 
@@ -29,14 +28,11 @@ struct UiVertex {
     float radius;    // corner radius, same units
     float softness;  // width of the blurred edge (0: crisp)
     float mode;      // ShapeMode
-    float slot;      // texture slot of the batch
     Vec4 clip;       // visible screen rectangle: x0, y0, x1, y1
 };
 
 struct UiBatch {
-    static constexpr int kSlots = 8;
-    std::array<Texture2D*, kSlots> textures{};
-    int texture_count = 0;
+    Texture2D* texture = nullptr;
     uint32_t first_index = 0;
     uint32_t index_count = 0;
 };
@@ -67,9 +63,14 @@ public:
     // Multiplies every colour written (a parent button's tint, a group's fade).
     void set_tint(const Color& tint) { tint_ = tint; }
     const Color& tint() const { return tint_; }
-    // A plain white texture, for shapes that are only colour.
-    void set_white(Texture2D* white) { white_ = white; }
+    // Where plain white lies, for shapes that are only colour: a texture and the texture
+    // rectangle to sample (all white).
+    void set_white(Texture2D* texture, const Vec4& uv) {
+        white_ = texture;
+        white_uv_ = uv;
+    }
     Texture2D* white() const { return white_; }
+    const Vec4& white_uv() const { return white_uv_; }
 
     // The texture and shape of the next triangles. `center`, `half_size`, `radius` and
     // `softness` are in local units and only matter for rounded shapes.
@@ -84,19 +85,18 @@ public:
 
 private:
     UiVertex make_vertex(Vec2 local, Vec2 uv, uint32_t color) const;
-    void ensure_slot();
+    void ensure_batch();
 
     UiMesh& mesh_;
     Mat4 matrix_{1};
     Vec4 clip_{-1e9f, -1e9f, 1e9f, 1e9f};
     Color tint_{};
     Texture2D* white_ = nullptr;
+    Vec4 white_uv_{0, 0, 1, 1};
     Texture2D* texture_ = nullptr;
     ShapeMode mode_ = ShapeMode::Picture;
     Vec2 center_{}, half_{};
     float radius_ = 0, softness_ = 0;
-    float slot_ = 0;
-    bool slot_valid_ = false;
 };
 
 }  // namespace tl

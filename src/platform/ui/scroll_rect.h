@@ -7,13 +7,13 @@
 //
 // Normalized positions, 0..1: horizontal 0 shows the content's left edge, 1 its right
 // edge; vertical 0 its bottom, 1 its top. Content no larger than the viewport reads 0.
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/rect_transform.h"
 #include "platform/ui/pointer.h"
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace tl {
 

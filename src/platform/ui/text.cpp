@@ -51,8 +51,39 @@ struct Item {
 
 }  // namespace
 
+namespace {
+TextLayout layout_at_size(const std::string& text, const TextStyle& style, Vec2 box, FontLibrary& fonts);
+}
+
 TextLayout layout_text(const std::string& text, const TextStyle& style, Vec2 box, FontLibrary& fonts) {
+    if (style.min_font_size <= 0 || style.min_font_size >= style.font_size)
+        return layout_at_size(text, style, box, fonts);
+    auto fits = [&](const TextLayout& l) { return l.size.x <= box.x + 0.5f && l.size.y <= box.y + 0.5f; };
+    TextLayout best = layout_at_size(text, style, box, fonts);
+    if (fits(best)) return best;
+    // Whole sizes between the smallest and the asked one: the largest that fits.
+    TextStyle s = style;
+    int lo = static_cast<int>(std::ceil(style.min_font_size)), hi = static_cast<int>(std::floor(style.font_size)) - 1;
+    s.font_size = static_cast<float>(lo);
+    best = layout_at_size(text, s, box, fonts);
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        s.font_size = static_cast<float>(mid);
+        TextLayout l = layout_at_size(text, s, box, fonts);
+        if (fits(l)) {
+            lo = mid;
+            best = std::move(l);
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
+
+namespace {
+TextLayout layout_at_size(const std::string& text, const TextStyle& style, Vec2 box, FontLibrary& fonts) {
     TextLayout out;
+    out.font_size = style.font_size;
     Font* regular = style.bold ? fonts.bold() : fonts.regular();
     if (!regular || text.empty()) return out;
     const float size = style.font_size;
@@ -178,6 +209,7 @@ TextLayout layout_text(const std::string& text, const TextStyle& style, Vec2 box
     }
     return out;
 }
+}  // namespace
 
 void emit_text(UiMeshWriter& out, const TextLayout& layout, Vec2 origin, const Color& color) {
     for (const TextLayout::Quad& q : layout.quads) {
@@ -192,7 +224,7 @@ void emit_text(UiMeshWriter& out, const TextLayout& layout, Vec2 origin, const C
 void Text::set_text(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    dirty_ = true;
+    touch();
 }
 
 const TextLayout& Text::layout(Vec2 box) {
@@ -207,12 +239,16 @@ const TextLayout& Text::layout(Vec2 box) {
 }
 
 Vec2 Text::preferred_size(float width) {
+    if (preferred_revision_ == revision_ && preferred_width_ == width) return preferred_;
     Engine* e = Engine::current();
     Ui* ui = e ? e->find_system<Ui>() : nullptr;
     if (!ui) return {0, 0};
     TextStyle s = style_;
     if (width >= 1e8f) s.wrap = false;
-    return layout_text(text_, s, {width, 0}, ui->fonts()).size;
+    preferred_ = layout_text(text_, s, {width, 0}, ui->fonts()).size;
+    preferred_revision_ = revision_;
+    preferred_width_ = width;
+    return preferred_;
 }
 
 void Text::populate(UiMeshWriter& out) {

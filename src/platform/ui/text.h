@@ -1,6 +1,7 @@
 #pragma once
 // Text labels: a string (rich-text markup by default, see rich_text.h) drawn with the UI
 // font at a size in canvas units, aligned in the rectangle, wrapped at spaces if asked.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct TextStyle {
     bool bold = false;
     bool rich_text = true;
     float line_spacing = 1;
+    // Above 0: the text shrinks from font_size down to this size, as far as it must to fit
+    // its box (a name on a small card, say).
+    float min_font_size = 0;
     std::shared_ptr<SpriteSet> sprites;
 };
 
@@ -44,6 +48,7 @@ struct TextLayout {
     std::vector<Quad> quads;
     Vec2 size{0, 0};   // the text's own extent (widest line, all lines)
     int line_count = 0;
+    float font_size = 0;  // the size used (smaller than asked when shrunk to fit)
 };
 
 // Lays `text` out in a box of `box` size (wrapping at its width when the style asks).
@@ -63,19 +68,45 @@ public:
     void set_text(std::string text);
 
     float font_size() const { return style_.font_size; }
-    void set_font_size(float size) { style_.font_size = size, dirty_ = true; }
+    void set_font_size(float size) {
+        style_.font_size = size;
+        touch();
+    }
     TextAnchor alignment() const { return style_.alignment; }
-    void set_alignment(TextAnchor a) { style_.alignment = a, dirty_ = true; }
+    void set_alignment(TextAnchor a) {
+        style_.alignment = a;
+        touch();
+    }
     bool wrap() const { return style_.wrap; }
-    void set_wrap(bool on) { style_.wrap = on, dirty_ = true; }
+    void set_wrap(bool on) {
+        style_.wrap = on;
+        touch();
+    }
     bool bold() const { return style_.bold; }
-    void set_bold(bool on) { style_.bold = on, dirty_ = true; }
+    void set_bold(bool on) {
+        style_.bold = on;
+        touch();
+    }
     bool rich_text() const { return style_.rich_text; }
-    void set_rich_text(bool on) { style_.rich_text = on, dirty_ = true; }
+    void set_rich_text(bool on) {
+        style_.rich_text = on;
+        touch();
+    }
     float line_spacing() const { return style_.line_spacing; }
-    void set_line_spacing(float s) { style_.line_spacing = s, dirty_ = true; }
+    void set_line_spacing(float s) {
+        style_.line_spacing = s;
+        touch();
+    }
+    // Shrinks the text down to `min_size` where it would not fit (0: never).
+    void set_auto_size(float min_size) {
+        style_.min_font_size = min_size;
+        touch();
+    }
     // The pictures of <sprite=N> tags.
-    void set_sprite_set(std::shared_ptr<SpriteSet> set) { style_.sprites = std::move(set), dirty_ = true; }
+    void set_sprite_set(std::shared_ptr<SpriteSet> set) {
+        style_.sprites = std::move(set);
+        touch();
+    }
 
     // The size the text needs: unwrapped, or wrapped at `width` when wrapping is on.
     Vec2 preferred_size(float width = 1e9f);
@@ -85,11 +116,19 @@ public:
 
 private:
     const TextLayout& layout(Vec2 box);
+    void touch() {
+        dirty_ = true;
+        ++revision_;
+    }
     std::string text_;
     TextStyle style_;
     TextLayout layout_;
     Vec2 layout_box_{-1, -1};
     bool dirty_ = true;
+    // The last preferred size asked for, as layouts ask every frame.
+    uint64_t revision_ = 0, preferred_revision_ = ~uint64_t{0};
+    float preferred_width_ = -1;
+    Vec2 preferred_{0, 0};
 };
 
 }  // namespace tl

@@ -85,7 +85,7 @@ UiMesh& Ui::build_mesh() {
     update_canvases();
     mesh_.clear();
     UiMeshWriter writer(mesh_);
-    writer.set_white(white_->texture.get());
+    writer.set_white(fonts_.atlas().texture().get(), fonts_.atlas().white_uv());
     walk([&](Object& o, const Vec4& clip, const Color& tint) {
         const Outline* outline = o.get_component<Outline>();
         if (outline && !outline->enabled()) outline = nullptr;

@@ -60,6 +60,8 @@ public:
 
     // The mesh of the whole UI for this frame (canvases, then the overlay).
     UiMesh& build_mesh();
+    // The mesh as last built.
+    const UiMesh& mesh() const { return mesh_; }
 
     void frame_begin() override;
     void pre_update() override;

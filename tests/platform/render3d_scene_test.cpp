@@ -1,0 +1,164 @@
+// 3D pictures drawn headless: meshes lit under a camera, own material tints, a camera
+// drawing into a texture that the UI shows, the UI over the 3D view, and the showcase
+// scene.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/app/runtime.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/model_view.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "scenes/demo3d.h"
+#include "scenes/game_scenes.h"
+
+using namespace tl;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
+    // Top-left origin, as screenshots are read.
+    Color at(int x, int y) const {
+        const unsigned char* p = data.get() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    }
+};
+
+Picture shoot(Runtime& rt, const std::string& name) {
+    const fs::path file = fs::path(::testing::TempDir()) / name;
+    EXPECT_TRUE(rt.screenshot(file));
+    Picture pic;
+    int n = 0;
+    pic.data.reset(stbi_load(file.string().c_str(), &pic.w, &pic.h, &n, 4));
+    return pic;
+}
+
+bool reddish(const Color& c) { return c.r > 0.45f && c.r > c.g * 1.8f && c.r > c.b * 1.8f; }
+bool greenish(const Color& c) { return c.g > 0.35f && c.g > c.r * 1.6f && c.g > c.b * 1.6f; }
+
+Object& cube(Engine& e, const char* name, Vec3 at, Color color) {
+    Object& o = e.create_object(name);
+    o.set_position(at);
+    o.add_component<MeshRenderer>(share(shapes::box({1, 1, 1})), Material{}).material().color = color;
+    return o;
+}
+
+Camera& camera_at(Engine& e, const char* name, Vec3 at, Vec3 looking_at) {
+    Object& o = e.create_object(name);
+    o.set_position(at);
+    o.set_rotation(look_rotation(looking_at - at));
+    auto& c = o.add_component<Camera>();
+    c.set_background(Color::rgb(0x202060));
+    return c;
+}
+
+class Render3dTest : public ::testing::Test {
+protected:
+    Runtime make(int w, int h) {
+        RuntimeOptions o;
+        o.width = w;
+        o.height = h;
+        return Runtime(o);
+    }
+};
+
+}  // namespace
+
+TEST_F(Render3dTest, ACameraSeesLitMeshesWithTheirOwnTints) {
+    RuntimeOptions o;
+    o.width = 96;
+    o.height = 64;
+    Runtime rt(o);
+    rt.engine().register_scene(0, "S", [](Engine& e, Scene&) {
+        camera_at(e, "Camera", {0, 0, 4}, {0, 0, 0});
+        cube(e, "Left", {1.2f, 0, 0}, Color(0.9f, 0.1f, 0.1f));
+        cube(e, "Right", {-1.2f, 0, 0}, Color(0.9f, 0.1f, 0.1f));
+        Object& sun = e.create_object("Sun");
+        sun.set_rotation(look_rotation({0, -0.3f, -1}));
+        sun.add_component<DirectionalLight>();
+    });
+    rt.engine().load_scene_now(0);
+    rt.step_frame();
+    // Where the cubes' centres land on the picture (top-left pixels).
+    const Camera& cam = *rt.engine().find_path("Camera")->get_component<Camera>();
+    auto pixel = [&](const char* name) {
+        const Vec3 v = cam.world_to_viewport(rt.engine().find_path(name)->position(), 96.0f / 64.0f);
+        return Vec2(v.x * 96, (1 - v.y) * 64);
+    };
+    const Vec2 left = pixel("Left"), right = pixel("Right");
+    EXPECT_LT(left.x, right.x) << "the camera looks down -z: the world's +x is on the picture's left";
+    EXPECT_NEAR(left.y, 32, 0.5f);
+
+    Picture before = shoot(rt, "cubes.png");
+    ASSERT_EQ(before.w, 96);
+    EXPECT_TRUE(reddish(before.at(static_cast<int>(left.x), 32)));
+    EXPECT_TRUE(reddish(before.at(static_cast<int>(right.x), 32)));
+    EXPECT_NEAR(before.at(1, 1).b, 0x60 / 255.0f, 0.02f) << "the background";
+    EXPECT_NEAR(before.at(48, 32).b, 0x60 / 255.0f, 0.02f) << "between the cubes";
+
+    rt.engine().find_path("Right")->get_component<MeshRenderer>()->material().color = Color(0.1f, 0.8f, 0.1f);
+    Picture after = shoot(rt, "cubes-tinted.png");
+    EXPECT_TRUE(greenish(after.at(static_cast<int>(right.x), 32))) << "the tinted cube";
+    EXPECT_TRUE(reddish(after.at(static_cast<int>(left.x), 32))) << "the other keeps its colour";
+}
+
+TEST_F(Render3dTest, AViewInATextureShowsInTheUiWhichDrawsOverTheWorld) {
+    RuntimeOptions o;
+    o.width = 120;
+    o.height = 80;
+    Runtime rt(o);
+    rt.engine().register_scene(0, "S", [](Engine& e, Scene&) {
+        camera_at(e, "Main", {0, 0, 4}, {0, 0, 0});
+        cube(e, "Red", {0, 0, 0}, Color(0.9f, 0.1f, 0.1f));
+        // Far off to the side, seen only by the card's camera, on a layer of its own.
+        Object& green = cube(e, "Green", {50, 0, 0}, Color(0.1f, 0.8f, 0.1f));
+        set_render_layer(green, 3);
+        Object& card_cam = e.create_object("CardCam");
+        card_cam.set_position({50, 0, 3});
+        card_cam.set_rotation(look_rotation({0, 0, -1}));
+        auto& view = card_cam.add_component<ModelView>(32, 32, 3);
+
+        Object& canvas = create_canvas(e, "Canvas", {120, 80});
+        Object& shot = create_ui_object(canvas, "Shot");
+        shot.rect()->place({0, 1}, {0, 0}, {40, 40});  // the top-left corner
+        view.show_in(shot.add_component<RawImage>());
+        Object& cover = create_ui_object(canvas, "Cover");
+        cover.rect()->place({1, 0}, {0, 0}, {30, 30});  // the bottom-right corner
+        cover.add_component<Image>().set_color(Color(1, 1, 0));
+    });
+    rt.engine().load_scene_now(0);
+    rt.step_frame();
+    Picture pic = shoot(rt, "card.png");
+    EXPECT_TRUE(reddish(pic.at(60, 40))) << "the main view";
+    EXPECT_TRUE(greenish(pic.at(20, 20))) << "the card camera's picture in the raw image";
+    const Color cover = pic.at(110, 70);
+    EXPECT_GT(cover.r, 0.95f);
+    EXPECT_GT(cover.g, 0.95f);
+    EXPECT_LT(cover.b, 0.05f);
+    // The card's camera draws only its layer: the red cube is not in its picture.
+    EXPECT_FALSE(reddish(pic.at(5, 5)));
+}
+
+TEST_F(Render3dTest, TheShowcaseSceneDrawsHeadless) {
+    Runtime rt({});
+    register_game(rt);
+    rt.engine().load_scene_now(kDemo3dSceneIndex);
+    rt.step_seconds(1.3f);
+    Picture pic = shoot(rt, "demo3d.png");
+    ASSERT_EQ(pic.w, 1080);
+    ASSERT_EQ(pic.h, 1920);
+    const Color sky = pic.at(540, 20);
+    EXPECT_GT(sky.b, sky.r) << "sky at the top";
+    EXPECT_TRUE(greenish(pic.at(100, 1800))) << "grass at the bottom";
+    EXPECT_GT(pic.at(1000, 1400).r, 0.95f) << "the white card";
+}

@@ -1,0 +1,17 @@
+// The test process runs without a display and without a sound card: SDL gets its
+// offscreen video and dummy audio drivers unless the caller chose others.
+#include <cstdlib>
+
+namespace {
+const bool kDrivers = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+}  // namespace
+
+// System libraries that keep a little memory until the process ends (SDL's desktop bus
+// connection, X and font caches) are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libfontconfig.so\n";
+}
