@@ -23,6 +23,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/clip.h"
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
 #include "platform/io/resources.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -118,16 +119,36 @@ void arc(tl::Object& parent, tl::Vec2 centre, float radius, float from_deg, floa
     }
 }
 
+// Tiers of seats rising away from the pitch (along +z), most of them taken by fans in
+// the clubs' colours; one mesh for the whole stand.
+std::shared_ptr<const tl::Mesh> crowd_stand(float length, uint64_t seed) {
+    tl::Random random(seed);
+    const tl::Color shirts[6] = {kit::colors::red,  kit::colors::blue,  kit::colors::gold,
+                                 kit::colors::cream, kit::colors::green, kit::colors::ink};
+    tl::MeshBuilder b;
+    for (int tier = 0; tier < 6; ++tier) {
+        const float y = 0.9f + 1.1f * tier, z = 1.4f * tier;
+        b.add(tl::shapes::box({length, 1.1f, 1.4f}), tl::place({0, y - 0.55f, z}), tl::Color::rgb(0x5b6474));
+        for (float x = -length * 0.5f + 0.5f; x < length * 0.5f; x += 0.7f) {
+            if (random.range(0, 10) < 2) continue;  // an empty seat
+            b.add(tl::shapes::box({0.42f, 0.55f, 0.3f}), tl::place({x, y + 0.28f, z - 0.2f}), shirts[random.range(0, 6)]);
+            b.add(tl::shapes::box({0.24f, 0.24f, 0.24f}), tl::place({x, y + 0.68f, z - 0.2f}), tl::Color::rgb(0xe9b48b));
+        }
+    }
+    b.add(tl::shapes::box({length, 0.4f, 9}), tl::place({0, 8.2f, 3.5f}), tl::Color::rgb(0xe8ecf2));
+    return b.share();
+}
+
 // Striped grass with the markings of the half the play runs into, the goal with its net
 // (which stops the shot), advertising boards and the stands.
 void build_pitch(tl::Engine& engine) {
     tl::Object& pitch = engine.create_object("Pitch");
     const auto stripe = tl::share(tl::shapes::plane({48, 5}));
     for (int i = 0; i < 14; ++i) {
-        const tl::Color green = i % 2 ? tl::Color::rgb(0x3f9c45) : tl::Color::rgb(0x4aae4f);
+        const tl::Color green = i % 2 ? tl::Color::rgb(0x2d7a35) : tl::Color::rgb(0x37893e);
         solid(pitch, "Grass", stripe, plain(green, 0.02f), {0, 0, kGoalZ + 7.5f - 5.0f * i});
     }
-    solid(pitch, "Surround", tl::share(tl::shapes::plane({90, 110})), plain(tl::Color::rgb(0x2f7a37), 0.0f),
+    solid(pitch, "Surround", tl::share(tl::shapes::plane({90, 110})), plain(tl::Color::rgb(0x245f2b), 0.0f),
           {0, -0.01f, 10});
     wall(pitch, "Ground", {0, -0.5f, 10}, {90, 1, 110});
 
@@ -181,16 +202,9 @@ void build_pitch(tl::Engine& engine) {
         solid(pitch, "Board", side_board, plain(boards[(i + 1) % 4], 0.3f), {-24, 0.45f, kGoalZ + 1 - 6.0f * i});
         solid(pitch, "Board", side_board, plain(boards[(i + 3) % 4], 0.3f), {24, 0.45f, kGoalZ + 1 - 6.0f * i});
     }
-    const tl::Color seats[4] = {tl::Color::rgb(0x2f7be5), tl::Color::rgb(0xf0473e), tl::Color::rgb(0xf7a21b),
-                                tl::Color::rgb(0x22b567)};
-    const auto tier = tl::share(tl::shapes::box({70, 3, 4}));
-    for (int i = 0; i < 4; ++i)
-        solid(pitch, "StandBack", tier, plain(seats[i]), {0, 1.5f + 3.0f * i, kGoalZ + 8.0f + 4.0f * i});
-    const auto side = tl::share(tl::shapes::box({4, 3, 60}));
-    for (int i = 0; i < 3; ++i) {
-        solid(pitch, "StandLeft", side, plain(seats[(i + 1) % 4]), {-28.0f - 4.0f * i, 1.5f + 3.0f * i, 5});
-        solid(pitch, "StandRight", side, plain(seats[(i + 2) % 4]), {28.0f + 4.0f * i, 1.5f + 3.0f * i, 5});
-    }
+    solid(pitch, "StandBack", crowd_stand(70, 21), plain(paper, 0.05f), {0, 0, kGoalZ + 8});
+    solid(pitch, "StandLeft", crowd_stand(70, 22), plain(paper, 0.05f), {-28, 0, 8}, {0, 90, 0});
+    solid(pitch, "StandRight", crowd_stand(70, 23), plain(paper, 0.05f), {28, 0, 8}, {0, -90, 0});
 
     // Past this the ball can be shot at goal.
     tl::Object& zone = engine.create_object("ShootingZone", &pitch);
@@ -282,14 +296,14 @@ void build_idle_figures(tl::Engine& engine, const Models& models) {
         int index;
         tl::Vec3 at;
     };
-    const Figure figures[] = {{11, {-6.5f, 0, 2.5f}}, {12, {5.5f, 0, -2}},  {13, {8.5f, 0, 6}},
-                              {20, {-9, 0, -1}},     {22, {4.5f, 0, 8.5f}}, {23, {-4.5f, 0, 11}}};
+    const Figure figures[] = {{11, {-6.5f, 0, 4}}, {12, {6, 0, 2}},    {13, {9, 0, 9}},
+                              {20, {-9.5f, 0, 7}}, {22, {4.5f, 0, 11}}, {23, {-4.5f, 0, 13}}};
     for (const Figure& f : figures) {
         tl::Object& figure = clone_model(engine, f.index, "Figure", f.at, 0, models.jogger);
         figure.set_parent(&group);
         figure.add_component<MatchIdlePlayers>();
     }
-    tl::Object& referee = clone_model(engine, 25, "Referee", {3.2f, 0, 4}, 0, models.jogger);
+    tl::Object& referee = clone_model(engine, 25, "Referee", {5.5f, 0, 12}, 0, models.jogger);
     referee.set_parent(&group);
     referee.add_component<MatchIdlePlayers>();
     // A dark kit over the keeper's colours.
@@ -319,13 +333,17 @@ void build_match_ball(tl::Engine& engine) {
 void build_world(tl::Engine& engine, tl::Object& runner) {
     tl::Object& sun = engine.create_object("Sun");
     sun.set_local_euler({50, 150, 0});
-    sun.add_component<tl::DirectionalLight>().set_intensity(1.05f);
+    // An afternoon sun over the stand on the left, soft enough for the grass to stay green.
+    auto& light = sun.add_component<tl::DirectionalLight>();
+    light.set_intensity(0.8f);
+    light.set_ambient(tl::Color(0.45f, 0.5f, 0.6f), tl::Color(0.3f, 0.34f, 0.26f));
 
-    // Behind the runner's right shoulder, looking up the pitch.
-    const tl::Vec3 offset{1.6f, 5.2f, -7.5f};
+    // High behind the runner, looking up the pitch: the chaser at the bottom of the
+    // picture, the goal at the top.
+    const tl::Vec3 offset{2.2f, 6.5f, -10.5f};
     tl::Object& camera = engine.create_object("MatchCamera");
     camera.set_position(runner.position() + offset);
-    camera.set_local_euler({25, -8, 0});
+    camera.set_local_euler({27, -10, 0});
     auto& cam = camera.add_component<tl::Camera>();
     cam.set_field_of_view(55);
     cam.set_background(tl::Color::rgb(0x8fd3ff));
@@ -346,7 +364,8 @@ std::shared_ptr<const tl::AnimatorController> single_state(std::shared_ptr<const
 
 // A big word that pops in each time it is shown.
 tl::Object& shout(tl::Object& hud, const char* name, const char* word, tl::Color color) {
-    tl::Object& o = kit::place(hud, name, {0.5f, 0.5f}, {0, 260}, {1000, 280});
+    // Between the goal mouth and the runner, who stays in the lower middle of the picture.
+    tl::Object& o = kit::place(hud, name, {0.5f, 0.5f}, {0, 170}, {1000, 280});
     kit::label(o, word, 210, color, tl::TextAnchor::MiddleCenter, true);
     auto& outline = o.add_component<tl::Outline>();
     outline.color = tl::Color(0.04f, 0.08f, 0.1f, 0.85f);
@@ -401,7 +420,7 @@ tl::Text& build_goal_target(tl::Object& hud) {
 
 // The runner's breath: a ring that empties as he tires.
 tl::Image& build_stamina(tl::Object& hud) {
-    tl::Object& gauge = kit::place(hud, "Stamina", {0.5f, 0}, {0, 120}, {230, 230});
+    tl::Object& gauge = kit::place(hud, "Stamina", {0.5f, 0}, {0, 130}, {230, 230});
     auto& back = kit::image(gauge, "UI/Circle", kit::colors::night.with_alpha(0.85f));
     back.corner_radius = 115;  // a round shadow under the round gauge
     back.shadow.enabled = true;
@@ -413,8 +432,9 @@ tl::Image& build_stamina(tl::Object& hud) {
     ring.fill_clockwise = true;
     kit::image(kit::fill(gauge, "Inner", 34, 34, 34, 34), "UI/Circle", kit::colors::night);
     kit::image(kit::fill(gauge, "Icon", 62, 62, 62, 62), "UI/Lightning").preserve_aspect = true;
-    tl::Object& caption = kit::place(gauge, "Label", {0.5f, 0}, {0, -52}, {300, 50});
-    kit::label(caption, "STAMINA", 36, paper, tl::TextAnchor::MiddleCenter, true);
+    tl::Object& caption = kit::place(gauge, "Label", {0.5f, 0}, {0, -62}, {230, 56});
+    kit::panel(caption, kit::colors::night.with_alpha(0.85f), 28, false).set_pointer_target(false);
+    kit::label(kit::fill(caption, "Text"), "STAMINA", 34, paper, tl::TextAnchor::MiddleCenter, true);
     return ring;
 }
 
