@@ -74,6 +74,7 @@ const tl::Vec3 kOpponentStart{-0.7f, 0, -4.5f};
 constexpr int kOpponentModel = 21;
 constexpr int kOpponentPosition = 2;
 constexpr int kKeeperModel = 24;
+constexpr int kRefereeModel = 25;  // a keeper's model, in black
 const tl::Vec3 kKeeperStart{0, 0, kGoalZ - 0.7f};
 
 tl::Material plain(tl::Color color, float specular = 0.1f) {
@@ -276,10 +277,10 @@ void build_opponent(tl::Engine& engine, const Models& models) {
     auto& chase = opponent.add_component<EndMatchEnemy>();
     chase.diffLevels.assign(std::begin(kOpponentSpeeds), std::end(kOpponentSpeeds));
     // The tackle reaches across to the runner's line, a little ahead of the opponent.
-    tl::Object& stopper = engine.create_object("Stopper", &opponent);
-    stopper.set_local_position({0.35f, 0.8f, 0.5f});
-    stopper.add_component<tl::BoxCollider>(tl::Vec3(1.6f, 1.6f, 0.6f)).set_trigger(true);
-    stopper.add_component<stopperScript>();
+    tl::Object& tackle = engine.create_object("Tackle", &opponent);
+    tackle.set_local_position({0.35f, 0.8f, 0.5f});
+    tackle.add_component<tl::BoxCollider>(tl::Vec3(1.6f, 1.6f, 0.6f)).set_trigger(true);
+    tackle.add_component<stopperScript>();
 }
 
 void build_keeper(tl::Engine& engine, const Models& models) {
@@ -296,6 +297,8 @@ void build_idle_figures(tl::Engine& engine, const Models& models) {
         int index;
         tl::Vec3 at;
     };
+    // Three of the roster's attackers in the user's red, three defenders in the rivals'
+    // violet.
     const Figure figures[] = {{11, {-6.5f, 0, 4}}, {12, {6, 0, 2}},    {13, {9, 0, 9}},
                               {20, {-9.5f, 0, 7}}, {22, {4.5f, 0, 11}}, {23, {-4.5f, 0, 13}}};
     for (const Figure& f : figures) {
@@ -303,7 +306,7 @@ void build_idle_figures(tl::Engine& engine, const Models& models) {
         figure.set_parent(&group);
         figure.add_component<MatchIdlePlayers>();
     }
-    tl::Object& referee = clone_model(engine, 25, "Referee", {5.5f, 0, 12}, 0, models.jogger);
+    tl::Object& referee = clone_model(engine, kRefereeModel, "Referee", {5.5f, 0, 12}, 0, models.jogger);
     referee.set_parent(&group);
     referee.add_component<MatchIdlePlayers>();
     // A dark kit over the keeper's colours.
