@@ -1,6 +1,7 @@
 #include "scenes/match_scene.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "match/end_match_player.h"
 #include "match/match_ball.h"
 #include "match/match_idle_players.h"
+#include "match/match_stride.h"
 #include "match/mom_idles.h"
 #include "match/open_chest.h"
 #include "match/score_board.h"
@@ -254,6 +256,12 @@ tl::ParticleSystem* sweat_of(tl::Object& model) {
     return sweat ? sweat->get_component<tl::ParticleSystem>() : nullptr;
 }
 
+void keep_stride(tl::Object& model, std::function<float()> pace) {
+    auto& stride = model.add_component<MatchStride>();
+    stride.animator = model.child(0)->get_component<tl::Animator>();
+    stride.pace = std::move(pace);
+}
+
 tl::Object& build_runner(tl::Engine& engine, const Models& models, int index) {
     tl::Object& runner = clone_model(engine, index, "Runner", kRunnerStart, 0, models.player);
     // The body that touches the ball and that the opponent tackles.
@@ -269,6 +277,7 @@ tl::Object& build_runner(tl::Engine& engine, const Models& models, int index) {
     duel.dinlenmeHizi = kRecovery;
     duel.mySkin = runner.child(0)->child(8);
     duel.dripWater = sweat_of(runner);
+    keep_stride(runner, [duel = tl::Ref<EndMatchPlayer>(duel)] { return duel ? duel->speed : 0.0f; });
     return runner;
 }
 
@@ -276,6 +285,7 @@ void build_opponent(tl::Engine& engine, const Models& models) {
     tl::Object& opponent = clone_model(engine, kOpponentModel, "Opponent", kOpponentStart, 0, models.player);
     auto& chase = opponent.add_component<EndMatchEnemy>();
     chase.diffLevels.assign(std::begin(kOpponentSpeeds), std::end(kOpponentSpeeds));
+    keep_stride(opponent, [chase = tl::Ref<EndMatchEnemy>(chase)] { return chase ? chase->speed : 0.0f; });
     // The tackle reaches across to the runner's line, a little ahead of the opponent.
     tl::Object& tackle = engine.create_object("Tackle", &opponent);
     tackle.set_local_position({0.35f, 0.8f, 0.5f});

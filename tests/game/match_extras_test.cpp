@@ -1,5 +1,6 @@
 // The match scene's extras: the figures that jog with the play and the prize chest.
 #include "match/mom_idles.h"
+#include "match/match_stride.h"
 #include "match/open_chest.h"
 #include "match_fixture.h"
 
@@ -40,4 +41,21 @@ TEST_F(MatchTest, TheKeyOOpensThePrizeChestWithItsSoundEachTime) {
     EXPECT_TRUE(chest.myAnimator->is_in_state("Open"));
     // The key is no press on the pitch: the point still waits.
     EXPECT_EQ(state(), GameState::BeforeStart);
+}
+
+TEST_F(MatchTest, TheRunCyclePlaysFasterTheFasterTheRunnerGoesAndOtherClipsAsMade) {
+    start_duel(60, 9);
+    tl::Animator& steps = *runner().object().child(0)->get_component<tl::Animator>();
+    press();
+    seconds(0.5f);
+    const float early = steps.speed();
+    seconds(3);
+    EXPECT_TRUE(steps.is_in_state("Run"));
+    EXPECT_GT(steps.speed(), early);
+    EXPECT_NEAR(steps.speed(), runner().speed / MatchStride::kCyclePace, 0.01f);
+    ASSERT_TRUE(step_while([] { return state() == GameState::Normal; }));
+    release();
+    seconds(0.3f);
+    EXPECT_TRUE(steps.is_in_state("Fall"));
+    EXPECT_EQ(steps.speed(), 1);
 }
