@@ -108,7 +108,8 @@ tl::Object& build_field(tl::Object& ui) {
     tl::Object& slots = fill(field, "Positions");
     slots.add_component<PositionsMom>();
     for (const SlotSpot& spot : kSlots) {
-        tl::Object& slot = place(slots, "Slot", spot.anchor, {0, 0}, {kCardWidth + 8, kCardHeight + 8});
+        // A rim wider than the card, so that a slot's blinking shows round its card too.
+        tl::Object& slot = place(slots, "Slot", spot.anchor, {0, 0}, {kCardWidth + 26, kCardHeight + 26});
         slot.rect()->set_pivot({0.5f, 0.5f});  // a card lands on the slot's centre
         auto& bg = panel(slot, paper.with_alpha(0.35f), 26, false);
         bg.set_pointer_target(false);
@@ -202,8 +203,7 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
     scroll.vertical = false;
     // Under the cards: what the strip is for, seen while it is empty.
     tl::Object& hint = place(scroll_obj, "Hint", {0.5f, 0.5f}, {0, 0}, {960, 60});
-    label(hint, "Drag a card down here to rest him. Bought players wait here too.", 34, paper.with_alpha(0.45f),
-          tl::TextAnchor::MiddleCenter);
+    label(hint, "Rested and new players wait here", 36, paper.with_alpha(0.4f), tl::TextAnchor::MiddleCenter);
     tl::Object& content = scroll_obj.engine().create_object("Content", &scroll_obj);
     auto& cr = content.add_component<tl::RectTransform>();
     cr.set_anchors({0, 0}, {0, 1});
@@ -258,13 +258,13 @@ void build_bench(tl::Object& ui) {
 void build_side_buttons(tl::Object& ui) {
     tl::Object& holder = fill(ui, "SidePanelsParent");
     auto& side = holder.add_component<SidePanelsParent>();
-    tl::Object& shop = place(holder, "ShopButton", {0, 0}, {28, 250}, {150, 150});
+    tl::Object& shop = place(holder, "ShopButton", {0, 0}, {28, 226}, {150, 150});
     side.shopBut = icon_button(shop, "Icons/Shop", kit::colors::orange, [] { NewShopPanel::instance->OpenCloseUI(); });
     tl::Object& bench = place(holder, "BenchButton", {0, 0}, {28, 60}, {150, 150});
     side.benchBut = icon_button(bench, "Icons/Bench", kit::colors::blue, [] { CardPanel::instance->OpenCloseUI(); });
     tl::Object& match = place(holder, "MatchButton", {1, 0}, {-28, 60}, {190, 190});
     side.matchBut = icon_button(match, "Icons/Match", kit::colors::green, [] { MatchPanel::instance->OpenCloseUI(); });
-    tl::Object& list = place(holder, "ListButton", {1, 0}, {-48, 280}, {150, 150});
+    tl::Object& list = place(holder, "ListButton", {1, 0}, {-48, 226}, {150, 150});
     // The club: the players list and the tactics board.
     icon_button(list, "Icons/List", kit::colors::grey, [] { ShopPanel::instance->OpenCloseUI(); });
     // The holder itself lets the pointer through to the pitch.
@@ -392,7 +392,7 @@ void build_player_list(tl::Object& ui) {
     panel(box, kit::colors::cream, 48, true);
     tl::Object& title = place(box, "Title", {0.5f, 1}, {0, -60}, {700, 80});
     label(title, "YOUR PLAYERS", 58, ink, tl::TextAnchor::MiddleCenter, true);
-    tl::Object& scroll_obj = fill(box, "Scroll", 30, 40, 30, 260);
+    tl::Object& scroll_obj = fill(box, "Scroll", 30, 40, 30, 280);
     scroll_obj.add_component<tl::RectMask>();
     auto& catcher = scroll_obj.add_component<tl::Image>();
     catcher.set_color(tl::Color::clear());

@@ -3,8 +3,12 @@
 #include <map>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/anim/animator.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/io/files.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
@@ -504,8 +508,11 @@ std::shared_ptr<const AnimationClip> build_rig_clip(const std::string& name, boo
 PlayerModelKit make_player_model_kit() { return {make_player_controller(), share(shapes::football(0.11f))}; }
 
 Object& build_player_model(Engine& engine, const PlayerModelKit& kit, const std::string& name, int play_pos,
-                           uint64_t seed) {
-    const Look look = look_for(play_pos, seed);
+                           uint64_t seed, const PlayerLooks& looks) {
+    Look look = look_for(play_pos, seed);
+    if (looks.skin) look.skin = *looks.skin;
+    if (looks.hair) look.hair = *looks.hair;
+    if (looks.bald) look.tuft = false;
     Object& root = engine.create_template(name);
     Object& performer = engine.create_object("Performer", &root);
     performer.set_local_scale(Vec3(look.build));
@@ -541,7 +548,7 @@ Object& build_player_model(Engine& engine, const PlayerModelKit& kit, const std:
     skinned("Shorts", meshes.shorts, kit_material("Shorts"));
     skinned("Socks", meshes.socks, kit_material("Socks"));
     skinned("Boots", meshes.boots, kit_material("Boots"));
-    skinned("Hair", meshes.hair, kit_material("Hair"));
+    skinned("Hair", meshes.hair, kit_material("Hair")).set_active(!looks.bald);
     skinned("Face", meshes.face, kit_material("Face"));
     skinned("Gloves", meshes.gloves, kit_material("Gloves")).set_active(play_pos == 3);
     skinned("Body", meshes.body, kit_material("Skin"));
@@ -560,11 +567,30 @@ std::array<Object*, 5> player_limb_anchors(Object& model) {
             find_descendant(rig, "ThighR/AnchorKneeR")};
 }
 
+namespace {
+std::vector<PlayerLooks> portrait_looks(Resources& resources) {
+    std::vector<PlayerLooks> out;
+    const auto file = resources.find_file("Cards/Looks", {".json"});
+    if (!file) return out;
+    try {
+        const nlohmann::json looks = nlohmann::json::parse(read_text_file(*file));
+        auto colour = [](const nlohmann::json& c) { return Color(c.at(0), c.at(1), c.at(2)); };
+        for (const auto& l : looks) out.push_back({colour(l.at("skin")), colour(l.at("hair")), l.value("bald", false)});
+    } catch (const std::exception& e) {
+        log("Cards/Looks.json could not be read (" + std::string(e.what()) + "); the models pick their own looks");
+        out.clear();
+    }
+    return out;
+}
+}  // namespace
+
 void register_player_models(Engine& engine, Resources& resources, const std::vector<int>& play_positions, uint64_t seed) {
     const PlayerModelKit kit = make_player_model_kit();
+    const std::vector<PlayerLooks> looks = portrait_looks(resources);
     for (size_t i = 0; i < play_positions.size(); ++i) {
         const std::string path = "Models/Player" + std::to_string(i);
-        Object& model = build_player_model(engine, kit, "Player" + std::to_string(i), play_positions[i], seed + i);
+        Object& model = build_player_model(engine, kit, "Player" + std::to_string(i), play_positions[i], seed + i,
+                                           i < looks.size() ? looks[i] : PlayerLooks{});
         resources.add_template(path, model);
     }
     const char* balls[] = {"Balls/Plain", "Balls/Water", "Balls/Gold"};

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,10 +60,18 @@ struct PlayerModelKit {
 };
 PlayerModelKit make_player_model_kit();
 
+// The face of a player as his card shows it: skin and hair colours, and whether he has
+// (almost) no hair. Unset colours are picked by the model's seed.
+struct PlayerLooks {
+    std::optional<tl::Color> skin;
+    std::optional<tl::Color> hair;
+    bool bald = false;
+};
+
 // One model template (in the engine's template store) in the kit of `play_pos`; the seed
-// picks skin, hair and build.
+// picks skin, hair and build where `looks` leaves them open.
 tl::Object& build_player_model(tl::Engine& engine, const PlayerModelKit& kit, const std::string& name, int play_pos,
-                               uint64_t seed);
+                               uint64_t seed, const PlayerLooks& looks = {});
 
 // The limb anchors the juggling ball flies to, in the order of the drill's limb list:
 // left foot, right foot, head, left knee, right knee.
@@ -70,7 +79,8 @@ std::array<tl::Object*, 5> player_limb_anchors(tl::Object& model);
 
 // Builds one template per roster entry from the playing positions, seeded by index, and
 // registers them as "Models/Player<i>"; also the ball materials "Balls/Plain",
-// "Balls/Water" and "Balls/Gold".
+// "Balls/Water" and "Balls/Gold". Where the art generator wrote "Cards/Looks.json", each
+// model takes the skin and hair of his portrait.
 void register_player_models(tl::Engine& engine, tl::Resources& resources, const std::vector<int>& play_positions,
                             uint64_t seed);
 

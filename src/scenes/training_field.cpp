@@ -135,7 +135,9 @@ void build_training_field(tl::Engine& engine) {
 
     tl::Object& sun = engine.create_object("Sun");
     sun.set_local_euler({50, 150, 0});
-    sun.add_component<tl::DirectionalLight>().set_intensity(1.05f);
+    auto& light = sun.add_component<tl::DirectionalLight>();
+    light.set_intensity(0.8f);
+    light.set_ambient(tl::Color::rgb(0x7088a0), tl::Color::rgb(0x3f4a36));
 
     tl::Object& camera = engine.create_object("TrainingCamera");
     camera.set_position({0, 2.3f, 6.8f});

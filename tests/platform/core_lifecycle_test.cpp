@@ -242,3 +242,28 @@ TEST_F(CoreTest, PlacingUnderAParentScaledToNothingStaysFinite) {
     popup.set_local_scale(Vec3(1));
     EXPECT_EQ(row.position(), Vec3(540, 960, 0));
 }
+
+namespace {
+struct Shape : Component {
+    using component_self = Shape;
+    bool is_type(const void* key) const override { return key == &kComponentKey<Shape>; }
+};
+struct Square : ComponentT<Square, Shape> {};
+struct BigSquare : ComponentT<BigSquare, Square> {};
+struct Plain : ComponentT<Plain> {};
+}  // namespace
+
+TEST_F(CoreTest, ComponentsAreFoundByTheirClassOrAnyBaseOfIt) {
+    Runtime rt({});
+    rt.engine().register_scene(0, "S", [](Engine& e, Scene&) { e.create_object("root"); });
+    rt.engine().load_scene_now(0);
+    Object& o = rt.engine().create_object("o");
+    auto& plain = o.add_component<Plain>();
+    auto& big = o.add_component<BigSquare>();
+    EXPECT_EQ(o.get_component<Plain>(), &plain);
+    EXPECT_EQ(o.get_component<BigSquare>(), &big);
+    EXPECT_EQ(o.get_component<Square>(), &big);
+    EXPECT_EQ(o.get_component<Shape>(), &big);
+    EXPECT_EQ(o.get_component<Component>(), &plain);
+    EXPECT_EQ(component_cast<Square>(&plain), nullptr);
+}

@@ -17,6 +17,8 @@ public:
     void save(const Canvas& c, const std::string& path);
     // A 9-slice side file next to the picture: border in pixels (left, bottom, right, top).
     void save_border(const std::string& path, int left, int bottom, int right, int top);
+    // A text file at a resource path plus extension ("Cards/Looks.json").
+    void save_text(const std::string& file, const std::string& text);
     std::vector<std::string> written() const;
 
 private:

@@ -32,6 +32,12 @@ void Output::save_border(const std::string& path, int left, int bottom, int righ
     std::ofstream(file) << side.dump(2) << "\n";
 }
 
+void Output::save_text(const std::string& file, const std::string& text) {
+    const std::string path = dir_ + "/" + file;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+}
+
 }  // namespace art
 
 namespace {

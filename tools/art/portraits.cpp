@@ -6,6 +6,8 @@
 #include <string>
 
 #include "../common/rng.h"
+#include <nlohmann/json.hpp>
+
 #include "art.h"
 #include "text.h"
 
@@ -460,13 +462,19 @@ private:
 
 void add_portraits(std::vector<Job>& jobs, const std::vector<RosterEntry>& roster) {
     const std::vector<int> numbers = shirt_numbers(roster);
+    // The skin and hair of each portrait, so that the 3D models look like their cards.
+    auto looks = std::make_shared<nlohmann::json>(nlohmann::json::array());
+    auto colour = [](const Color& c) { return nlohmann::json::array({c.r, c.g, c.b}); };
     for (size_t i = 0; i < roster.size(); ++i) {
         const Look look = choose_look(static_cast<int>(i), roster[i], numbers[i]);
         const int pos = std::clamp(roster[i].play_pos, 0, 3);
+        looks->push_back({{"skin", colour(look.skin)}, {"hair", colour(look.hair)},
+                          {"bald", look.hair_style == Hair::Bald || look.hair_style == Hair::Buzz}});
         jobs.push_back([look, pos, i](Output& out) {
             out.save(PortraitPainter(look, position_colours(pos)).draw(), "Cards/Card" + std::to_string(i));
         });
     }
+    jobs.push_back([looks](Output& out) { out.save_text("Cards/Looks.json", looks->dump(2) + "\n"); });
 }
 
 }  // namespace art

@@ -15,6 +15,7 @@
 //               of active objects
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -45,6 +46,11 @@ public:
     std::string type_name() const;
 
     virtual std::unique_ptr<Component> clone() const = 0;
+
+    // Whether this component is of the class with the given key, or derives from it (see
+    // component_cast). Classes made with ComponentT answer for themselves; a base class in
+    // between (Graphic, say) takes part by overriding this and naming itself component_self.
+    virtual bool is_type(const void* /*key*/) const { return false; }
 
 protected:
     Component() = default;
@@ -84,13 +90,38 @@ private:
     bool destroyed_ = false;
 };
 
-// Base for concrete components: gives them cloning by copy.
+// One address per component class: the key of its type.
+template <class T>
+inline constexpr char kComponentKey = 0;
+
+// Base for concrete components: gives them cloning by copy and a cheap type test.
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
 public:
+    using component_self = Derived;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    bool is_type(const void* key) const override { return key == &kComponentKey<Derived> || Base::is_type(key); }
 };
+
+namespace detail {
+template <class T, class = void>
+struct Keyed : std::false_type {};
+template <class T>
+struct Keyed<T, std::void_t<typename T::component_self>> : std::is_same<typename T::component_self, T> {};
+}  // namespace detail
+
+// The component as a T, or null: a pointer comparison per class for keyed classes (those
+// made with ComponentT), a dynamic cast for any other.
+template <class T>
+T* component_cast(Component* c) {
+    if (!c) return nullptr;
+    if constexpr (detail::Keyed<T>::value) {
+        return c->is_type(&kComponentKey<T>) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 }  // namespace tl

@@ -86,7 +86,7 @@ public:
     template <class T>
     T* get_component() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = component_cast<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
@@ -101,7 +101,7 @@ public:
     void get_components_in_children(std::vector<T*>& out, bool include_inactive = false) const {
         if (!include_inactive && !active_self_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = component_cast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         for (auto* ch : children_) ch->get_components_in_children(out, include_inactive);
     }
     template <class T>

@@ -321,24 +321,24 @@ void Scene3DRenderer::collect(Object& o, const Mat4& parent) {
     for (const auto& c : o.components()) {
         Component* comp = c.get();
         if (!comp->enabled()) continue;
-        if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
+        if (auto* r = component_cast<MeshRenderer>(comp)) {
             if (!r->mesh()) continue;
             const Mesh& m = *r->mesh();
-            auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+            auto* skinned = component_cast<SkinnedMeshRenderer>(r);
             const Vec3 mid = (m.bounds_min() + m.bounds_max()) * 0.5f;
             const float extent = glm::length(m.bounds_max() - m.bounds_min()) * 0.5f;
             // A skinned mesh may be posed beyond its bind-pose bounds.
             const float slack = skinned ? 1.6f : 1.0f;
             drawn_.push_back({r, skinned, world, Vec3(world * Vec4(mid, 1)), extent * max_scale(world) * slack});
-        } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+        } else if (auto* cam = component_cast<Camera>(comp)) {
             cameras_.push_back(cam);
-        } else if (auto* light = dynamic_cast<DirectionalLight*>(comp)) {
+        } else if (auto* light = component_cast<DirectionalLight>(comp)) {
             if (!light_) light_ = light;
-        } else if (auto* shadow = dynamic_cast<BlobShadow*>(comp)) {
+        } else if (auto* shadow = component_cast<BlobShadow>(comp)) {
             shadows_.push_back(shadow);
-        } else if (auto* trail = dynamic_cast<TrailRenderer*>(comp)) {
+        } else if (auto* trail = component_cast<TrailRenderer>(comp)) {
             trails_.push_back(trail);
-        } else if (auto* fx = dynamic_cast<ParticleSystem*>(comp)) {
+        } else if (auto* fx = component_cast<ParticleSystem>(comp)) {
             particles_.push_back(fx);
         }
     }

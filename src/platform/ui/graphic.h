@@ -16,6 +16,8 @@ class UiMeshWriter;
 
 class Graphic : public Component {
 public:
+    using component_self = Graphic;
+    bool is_type(const void* key) const override { return key == &kComponentKey<Graphic>; }
     const Color& color() const { return color_; }
     void set_color(const Color& c) { color_ = c; }
     float alpha() const { return color_.a; }

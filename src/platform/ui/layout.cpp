@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/core/engine.h"
 #include "platform/core/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace tl {
 
@@ -184,6 +186,30 @@ struct LayoutBuilder {
         }
     }
 };
+
+namespace {
+Ui* layout_ui() {
+    Engine* e = Engine::current();
+    return e ? e->find_system<Ui>() : nullptr;
+}
+}  // namespace
+
+void LayoutGroup::on_enable() {
+    if (Ui* ui = layout_ui()) ui->add_layout(*this);
+}
+void LayoutGroup::on_disable() {
+    if (Ui* ui = layout_ui()) ui->remove_layout(*this);
+}
+void ContentSizeFitter::on_enable() {
+    if (Ui* ui = layout_ui()) ui->add_layout(*this);
+}
+void ContentSizeFitter::on_disable() {
+    if (Ui* ui = layout_ui()) ui->remove_layout(*this);
+}
+
+bool has_layout(const Object& o) {
+    return enabled_component<LayoutGroup>(o) || enabled_component<ContentSizeFitter>(o);
+}
 
 void rebuild_layout(RectTransform& root) {
     Object& o = root.object();

@@ -35,6 +35,8 @@ public:
 
 class LayoutGroup : public Component {
 public:
+    using component_self = LayoutGroup;
+    bool is_type(const void* key) const override { return key == &kComponentKey<LayoutGroup>; }
     Padding padding;
     float spacing = 0;
     TextAnchor child_alignment = TextAnchor::UpperLeft;
@@ -47,6 +49,10 @@ public:
         float min = 0, preferred = 0, flexible = 0;
     };
     const Sizes& needs(int axis) const { return needs_[axis]; }
+
+    // The UI rebuilds only the trees that hold a layout (see Ui::update_canvases).
+    void on_enable() override;
+    void on_disable() override;
 
 private:
     friend struct LayoutBuilder;
@@ -68,7 +74,13 @@ public:
     enum class Fit { Unconstrained, PreferredSize };
     Fit horizontal_fit = Fit::Unconstrained;
     Fit vertical_fit = Fit::Unconstrained;
+
+    void on_enable() override;
+    void on_disable() override;
 };
+
+// Whether an object carries an enabled layout group or size fitter.
+bool has_layout(const Object& o);
 
 // Rebuilds every layout group and size fitter in the subtree of `root` at once.
 void rebuild_layout(RectTransform& root);

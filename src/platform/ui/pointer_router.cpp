@@ -40,7 +40,7 @@ Graphic* PointerRouter::raycast(Vec2 p) {
     ui->walk([&](Object& o, const Vec4& clip, const Color&) {
         if (p.x < clip.x || p.y < clip.y || p.x > clip.z || p.y > clip.w) return;
         for (const auto& c : o.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = component_cast<Graphic>(c.get());
             if (g && g->pointer_target() && g->active_and_enabled() && o.rect() && g->contains_screen_point(p)) top = g;
         }
     });

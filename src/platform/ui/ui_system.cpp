@@ -52,22 +52,42 @@ void Ui::remove_canvas(Canvas& canvas) {
                     canvases_.end());
 }
 
+void Ui::add_layout(Component& layout) {
+    if (std::find(layouts_.begin(), layouts_.end(), layout.id()) == layouts_.end()) layouts_.push_back(layout.id());
+}
+
+void Ui::remove_layout(Component& layout) {
+    layouts_.erase(std::remove(layouts_.begin(), layouts_.end(), layout.id()), layouts_.end());
+}
+
 void Ui::update_canvases() {
     const Vec2 screen = screen_size();
-    for (Canvas* c : canvases()) {
-        c->fit_to_screen(screen);
-        if (RectTransform* r = c->object().rect()) rebuild_layout(*r);
+    for (Canvas* c : canvases()) c->fit_to_screen(screen);
+    // Only the trees that hold a layout change: rebuild each from its topmost layout.
+    std::vector<Object*> roots;
+    size_t kept = 0;
+    for (SlotId id : layouts_) {
+        Component* layout = engine_.component_at(id);
+        if (!layout) continue;
+        layouts_[kept++] = id;
+        Object* root = &layout->object();
+        for (Object* o = root->parent(); o; o = o->parent())
+            if (has_layout(*o)) root = o;
+        if (root->active_in_hierarchy() && root->rect() && std::find(roots.begin(), roots.end(), root) == roots.end())
+            roots.push_back(root);
     }
+    layouts_.resize(kept);
+    for (Object* root : roots) rebuild_layout(*root->rect());
 }
 
 bool Ui::object_clip_and_tint(const Object& o, Vec4& clip, Color& tint) {
     for (const auto& c : o.components()) {
         Component* comp = c.get();
         if (!comp->enabled()) continue;
-        if (auto* b = dynamic_cast<Button*>(comp)) {
+        if (auto* b = component_cast<Button>(comp)) {
             const Color t = b->tint();
             tint = {tint.r * t.r, tint.g * t.g, tint.b * t.b, tint.a * t.a};
-        } else if (dynamic_cast<RectMask*>(comp) && o.rect()) {
+        } else if (component_cast<RectMask>(comp) && o.rect()) {
             const Rect r = o.rect()->world_rect();
             clip = {std::max(clip.x, r.x), std::max(clip.y, r.y), std::min(clip.z, r.x + r.w),
                     std::min(clip.w, r.y + r.h)};
@@ -91,7 +111,7 @@ UiMesh& Ui::build_mesh() {
         if (outline && !outline->enabled()) outline = nullptr;
         bool placed = false;
         for (const auto& c : o.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = component_cast<Graphic>(c.get());
             if (!g || !g->active_and_enabled() || !o.rect()) continue;
             if (!placed) {
                 writer.set_matrix(o.world_matrix());

@@ -48,6 +48,9 @@ public:
     std::vector<Canvas*> canvases() const;
     void add_canvas(Canvas& canvas);
     void remove_canvas(Canvas& canvas);
+    // Layout groups and size fitters, while enabled on an active object.
+    void add_layout(Component& layout);
+    void remove_layout(Component& layout);
     // Fits the canvases to the screen and rebuilds their layouts.
     void update_canvases();
 
@@ -87,6 +90,7 @@ private:
     FontLibrary fonts_;
     std::shared_ptr<Sprite> white_;
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<SlotId> layouts_;
     std::vector<Label> labels_;
     UiMesh mesh_;
 };
