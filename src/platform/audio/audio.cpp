@@ -64,16 +64,16 @@ std::shared_ptr<AudioClip> Audio::load(Resources& resources, const std::string& 
     const auto file = resources.find_file(path, {".wav"});
     if (!file) return nullptr;
     const std::string name = file->string();
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(name.c_str(), &spec, &samples, &bytes)) {
+    if (!SDL_LoadWAV(name.c_str(), &wav, &samples, &bytes)) {
         log(name + ": not a sound file (" + SDL_GetError() + ")");
         return nullptr;
     }
     SDL_FreeWAV(samples);
-    const int frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    const float length = frame_bytes > 0 && spec.freq > 0 ? static_cast<float>(bytes) / frame_bytes / spec.freq : 0.0f;
+    const int frame_bytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    const float length = frame_bytes > 0 && wav.freq > 0 ? static_cast<float>(bytes) / frame_bytes / wav.freq : 0.0f;
     Mix_Chunk* chunk = nullptr;
     if (device_) {
         chunk = Mix_LoadWAV(name.c_str());
