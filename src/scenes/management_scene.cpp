@@ -186,6 +186,37 @@ void build_power_panel(tl::Object& ui) {
     bar.set_sibling_index(0);
 }
 
+// A scroll view over `area` (the viewport: clipped, and taking the pointer) moving along
+// one axis, its content a row or a column that grows with its children.
+tl::ScrollRect& scroll_view(tl::Object& area, bool horizontal, tl::Padding padding, float spacing) {
+    area.add_component<tl::RectMask>();
+    area.add_component<tl::Image>().set_color(tl::Color::clear());
+    auto& scroll = area.add_component<tl::ScrollRect>();
+    scroll.horizontal = horizontal;
+    scroll.vertical = !horizontal;
+    tl::Object& content = area.engine().create_object("Content", &area);
+    auto& cr = content.add_component<tl::RectTransform>();
+    cr.set_anchors(horizontal ? tl::Vec2(0, 0) : tl::Vec2(0, 1), horizontal ? tl::Vec2(0, 1) : tl::Vec2(1, 1));
+    cr.set_pivot(horizontal ? tl::Vec2(0, 0.5f) : tl::Vec2(0.5f, 1));
+    cr.set_size_delta({0, 0});
+    auto& fit = content.add_component<tl::ContentSizeFitter>();
+    if (horizontal) {
+        auto& row = content.add_component<tl::HorizontalLayoutGroup>();
+        row.padding = padding;
+        row.spacing = spacing;
+        row.child_alignment = tl::TextAnchor::MiddleLeft;
+        fit.horizontal_fit = tl::ContentSizeFitter::Fit::PreferredSize;
+    } else {
+        auto& column = content.add_component<tl::VerticalLayoutGroup>();
+        column.padding = padding;
+        column.spacing = spacing;
+        column.child_alignment = tl::TextAnchor::UpperCenter;
+        fit.vertical_fit = tl::ContentSizeFitter::Fit::PreferredSize;
+    }
+    scroll.content = cr;
+    return scroll;
+}
+
 // The hand: a strip at the bottom with a horizontal scroll view on child 0 of child 0.
 tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
     tl::Object& hand = ui.engine().create_object("CardPanel", &ui);
@@ -196,26 +227,11 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
     auto& tray = panel(frame, kit::colors::night, 0, true);
     tray.shadow.offset = {0, 10};
     tl::Object& scroll_obj = fill(frame, "Scroll", 0, 20, 0, 70);
-    scroll_obj.add_component<tl::RectMask>();
-    auto& catcher = scroll_obj.add_component<tl::Image>();
-    catcher.set_color(tl::Color::clear());
-    auto& scroll = scroll_obj.add_component<tl::ScrollRect>();
-    scroll.vertical = false;
+    scroll_view(scroll_obj, true, {30, 30, 10, 10}, 22);
     // Under the cards: what the strip is for, seen while it is empty.
     tl::Object& hint = place(scroll_obj, "Hint", {0.5f, 0.5f}, {0, 0}, {960, 60});
     label(hint, "Rested and new players wait here", 36, paper.with_alpha(0.4f), tl::TextAnchor::MiddleCenter);
-    tl::Object& content = scroll_obj.engine().create_object("Content", &scroll_obj);
-    auto& cr = content.add_component<tl::RectTransform>();
-    cr.set_anchors({0, 0}, {0, 1});
-    cr.set_pivot({0, 0.5f});
-    cr.set_size_delta({0, 0});
-    auto& row = content.add_component<tl::HorizontalLayoutGroup>();
-    row.padding = {30, 30, 10, 10};
-    row.spacing = 22;
-    row.child_alignment = tl::TextAnchor::MiddleLeft;
-    auto& fit = content.add_component<tl::ContentSizeFitter>();
-    fit.horizontal_fit = tl::ContentSizeFitter::Fit::PreferredSize;
-    scroll.content = content.rect();
+    hint.set_as_first_sibling();
 
     tl::Object& header = place(frame, "Header", {0.5f, 1}, {0, -36}, {700, 56});
     label(header, "YOUR BENCH", 40, paper.with_alpha(0.85f), tl::TextAnchor::MiddleCenter, true);
@@ -245,13 +261,7 @@ void build_bench(tl::Object& ui) {
     r.set_offset_max({b.top, 0});
     tl::Object& frame = fill(bench, "Frame");
     panel(frame, kit::colors::night.with_alpha(0.9f), 30, true);
-    tl::Object& scroll_obj = fill(frame, "Scroll", 20, 20, 20, 20);
-    scroll_obj.add_component<tl::RectMask>();
-    auto& scroll = scroll_obj.add_component<tl::ScrollRect>();
-    scroll.vertical = false;
-    tl::Object& content = fill(scroll_obj, "Content");
-    content.add_component<tl::HorizontalLayoutGroup>().spacing = 20;
-    scroll.content = content.rect();
+    scroll_view(fill(frame, "Scroll", 20, 20, 20, 20), true, {20, 20, 10, 10}, 20);
 }
 
 // The side buttons: shop, match and bench.
@@ -285,24 +295,9 @@ void build_tactics(tl::Object& ui) {
     r.set_offset_max({0, -t.top});
     tl::Object& frame = fill(tactics, "Frame");
     panel(frame, kit::colors::night, 40, true);
-    tl::Object& scroll_obj = fill(frame, "Scroll", 0, 20, 0, 80);
-    scroll_obj.add_component<tl::RectMask>();
-    auto& catcher = scroll_obj.add_component<tl::Image>();
-    catcher.set_color(tl::Color::clear());
-    auto& scroll = scroll_obj.add_component<tl::ScrollRect>();
-    scroll.vertical = false;
-    scroll.inertia = false;
-    tl::Object& content = scroll_obj.engine().create_object("Content", &scroll_obj);
-    auto& cr = content.add_component<tl::RectTransform>();
-    cr.set_anchors({0, 0}, {0, 1});
-    cr.set_pivot({0, 0.5f});
-    cr.set_size_delta({0, 0});
-    auto& row = content.add_component<tl::HorizontalLayoutGroup>();
-    row.padding = {380, 380, 10, 10};
-    row.spacing = 40;
-    row.child_alignment = tl::TextAnchor::MiddleLeft;
-    content.add_component<tl::ContentSizeFitter>().horizontal_fit = tl::ContentSizeFitter::Fit::PreferredSize;
-    scroll.content = content.rect();
+    auto& scroll = scroll_view(fill(frame, "Scroll", 0, 20, 0, 80), true, {380, 380, 10, 10}, 40);
+    scroll.inertia = false;  // the snapping does the gliding
+    tl::Object& content = scroll.content->object();
     const char* formations[7] = {"4-4-2", "4-3-3", "4-2-3-1", "3-5-2", "5-3-2", "4-5-1", "3-4-3"};
     for (const char* f : formations) {
         tl::Object& item = place(content, f, {0, 0.5f}, {0, 0}, {260, 200});
@@ -392,23 +387,7 @@ void build_player_list(tl::Object& ui) {
     panel(box, kit::colors::cream, 48, true);
     tl::Object& title = place(box, "Title", {0.5f, 1}, {0, -60}, {700, 80});
     label(title, "YOUR PLAYERS", 58, ink, tl::TextAnchor::MiddleCenter, true);
-    tl::Object& scroll_obj = fill(box, "Scroll", 30, 40, 30, 280);
-    scroll_obj.add_component<tl::RectMask>();
-    auto& catcher = scroll_obj.add_component<tl::Image>();
-    catcher.set_color(tl::Color::clear());
-    auto& scroll = scroll_obj.add_component<tl::ScrollRect>();
-    scroll.horizontal = false;
-    tl::Object& content = scroll_obj.engine().create_object("Content", &scroll_obj);
-    auto& cr = content.add_component<tl::RectTransform>();
-    cr.set_anchors({0, 1}, {1, 1});
-    cr.set_pivot({0.5f, 1});
-    cr.set_size_delta({0, 0});
-    auto& column = content.add_component<tl::VerticalLayoutGroup>();
-    column.spacing = 16;
-    column.padding = {10, 10, 10, 10};
-    column.child_alignment = tl::TextAnchor::UpperCenter;
-    content.add_component<tl::ContentSizeFitter>().vertical_fit = tl::ContentSizeFitter::Fit::PreferredSize;
-    scroll.content = content.rect();
+    scroll_view(fill(box, "Scroll", 30, 40, 30, 280), false, {10, 10, 10, 10}, 16);
 
     tl::Object& sorts = place(box, "Sort", {0.5f, 1}, {0, -170}, {900, 90});
     const char* captions[4] = {"POS", "NAME", "RATING", "EXP"};
