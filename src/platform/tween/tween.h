@@ -15,7 +15,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/tween/rich_text.h"
 #include "platform/tween/tweens.h"
@@ -97,13 +96,13 @@ Tween to(Get&& get, Set&& set, std::type_identity_t<detail::GetterValue<Get>> en
     return s.handle;
 }
 
-// Animates a value from `from` to `to`; set(value) at every step. The type is from's:
+// Animates a value from start to end; set(value) at every step. The type is start's:
 // animate(0, 10, ...) counts integers, animate(0.0f, 10.0f, ...) runs a float.
 template <class T, class Set>
-Tween animate(T from, std::type_identity_t<T> to, float duration, Set&& set) {
+Tween animate(T start, std::type_identity_t<T> end, float duration, Set&& set) {
     Tweens::Started s = Tweens::require().start(detail::TweenValue<T>::kind, duration);
-    detail::TweenValue<T>::store(s.hot.from, from);
-    detail::TweenValue<T>::store(s.hot.to, to);
+    detail::TweenValue<T>::store(s.hot.from, start);
+    detail::TweenValue<T>::store(s.hot.to, end);
     s.hot.setter.emplace([set = std::forward<Set>(set)](const void* v) mutable { set(*static_cast<const T*>(v)); });
     return s.handle;
 }

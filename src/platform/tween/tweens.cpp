@@ -18,6 +18,9 @@ using detail::TweenKind;
 using detail::TweenState;
 namespace flag = detail::tween_flag;
 
+// A step reads the first record part only; keep it to two cache lines.
+static_assert(sizeof(TweenHot) <= 128);
+
 namespace {
 
 Tweens* g_current = nullptr;

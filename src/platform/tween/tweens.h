@@ -66,6 +66,7 @@ public:
     // Stops with the object (and with Tweens::kill_target on it).
     Tween& bind(Object& target);
 
+    // Callbacks. Setting one again replaces it, though not from inside itself.
     // Every step, after the value is set.
     template <class F>
     Tween& on_update(F&& fn);
