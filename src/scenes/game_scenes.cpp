@@ -6,7 +6,9 @@
 #include "core/level_manager.h"
 #include "platform/io/json_record.h"
 #include "platform/io/resources.h"
+#include "platform/render/model_view.h"
 #include "platform/render/particles.h"
+#include "scenes/training_field.h"
 #include "training/midfielder_behaviour.h"
 #include "scenes/demo3d.h"
 #include "scenes/demo_scene.h"
@@ -41,6 +43,7 @@ void equip_player_models(tl::Engine& engine, tl::Resources& resources, size_t co
         tl::Object& sweat = engine.create_object("Sweat", anchors[2]);
         sweat.set_local_position({0, 0.12f, 0.05f});
         behaviour.sweatFx = sweat.add_component<tl::ParticleSystem>(tl::ParticleSystem::sweat_drops());
+        tl::set_render_layer(*model, kModelLayer);
     }
 }
 

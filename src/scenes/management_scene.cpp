@@ -10,18 +10,22 @@
 #include "core/transition_input_blocker.h"
 #include "core/transition_ui.h"
 #include "match/match_panel.h"
+#include "platform/app/input.h"
 #include "platform/core/engine.h"
+#include "platform/render/model_view.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
 #include "rewards/bonus_text_parent.h"
 #include "rewards/cash_panel.h"
+#include "scenes/shop_ui.h"
 #include "scenes/templates.h"
 #include "scenes/training_field.h"
 #include "scenes/transition_clips.h"
 #include "scenes/ui_kit.h"
 #include "settings/analytics_manager.h"
+#include "shop/new_shop_panel.h"
 #include "settings/performans_incele.h"
 #include "settings/settings_panel.h"
 #include "settings/ui_scaler.h"
@@ -169,6 +173,7 @@ void build_power_panel(tl::Object& ui) {
     fill_img.set_pointer_target(false);
     fill_img.type = tl::ImageType::Filled;
     fill_img.fill_method = tl::FillMethod::Horizontal;
+    fill_img.set_fill_amount(0);
 
     tl::Object& caption = place(power, "Caption", {0, 0.5f}, {30, 0}, {210, 60});
     label(caption, "POWER", 40, paper, tl::TextAnchor::MiddleLeft, true);
@@ -220,6 +225,10 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
 
     auto& cards = hand.add_component<CardPanel>();
     cards.panelHeight = kHandShare;
+    // Closed from the first frame; the side panels' holder sizes it again when it starts.
+    const float closed = tl::service<tl::Input>().screen_size().y * kHandShare;
+    r.set_offset_min({0, -closed});
+    r.set_offset_max({0, -closed});
     cards.fieldRect = field.rect();
     return hand;
 }
@@ -250,7 +259,7 @@ void build_side_buttons(tl::Object& ui) {
     tl::Object& holder = fill(ui, "SidePanelsParent");
     auto& side = holder.add_component<SidePanelsParent>();
     tl::Object& shop = place(holder, "ShopButton", {0, 0}, {28, 250}, {150, 150});
-    side.shopBut = icon_button(shop, "Icons/Shop", kit::colors::orange, [] { ShopPanel::instance->OpenCloseUI(); });
+    side.shopBut = icon_button(shop, "Icons/Shop", kit::colors::orange, [] { NewShopPanel::instance->OpenCloseUI(); });
     tl::Object& bench = place(holder, "BenchButton", {0, 0}, {28, 60}, {150, 150});
     side.benchBut = icon_button(bench, "Icons/Bench", kit::colors::blue, [] { CardPanel::instance->OpenCloseUI(); });
     tl::Object& match = place(holder, "MatchButton", {1, 0}, {-28, 60}, {190, 190});
@@ -313,7 +322,7 @@ void build_tactics(tl::Object& ui) {
 void build_shop_side(tl::Object& ui) {
     tl::Object& side = ui.engine().create_object("ShopPanel", &ui);
     auto& r = side.add_component<tl::RectTransform>();
-    r.set_anchors({0, 0.25f}, {0.72f, 0.8f});
+    r.set_anchors({0, 0.35f}, {0.72f, 0.8f});
     r.set_size_delta({0, 0});
     auto& s = side.add_component<ShopPanel>();
     s.left = 900;
@@ -365,7 +374,8 @@ void build_training_panel(tl::Object& ui) {
     tl::Object& text = fill(frame, "Notes", 50, 40, 50, 40);
     auto& l = label(text,
                     "<b>Coach's notes</b>\nHold a card to move it; a tap opens the player's training card. "
-                    "Eleven players on the pitch unlock the match. Training raises ratings and pays coins.",
+                    "Eleven players on the pitch unlock the match. Training raises ratings and pays coins.\n"
+                    "<color=#0097DE>Press A to close</color>",
                     44, ink, tl::TextAnchor::MiddleLeft);
     l.set_wrap(true);
 }
@@ -434,16 +444,16 @@ void build_match_panel(tl::Object& ui) {
     panel(body, kit::colors::cream, 56, true);
     tl::Object& title = place(body, "Title", {0.5f, 1}, {0, -80}, {800, 100});
     label(title, "NEXT MATCH", 70, ink, tl::TextAnchor::MiddleCenter, true);
-    tl::Object& ours = place(body, "OurCaption", {0.25f, 0.62f}, {0, 90}, {360, 60});
-    label(ours, "YOUR TEAM", 40, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
+    tl::Object& ours = place(body, "OurCaption", {0.25f, 0.62f}, {0, 90}, {300, 60});
+    label(ours, "YOUR TEAM", 36, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
     tl::Object& our_badge = place(body, "OurBadge", {0.25f, 0.62f}, {0, -30}, {180, 180});
     image(our_badge, "Icons/Lightning", kit::colors::blue).preserve_aspect = true;
     tl::Object& our_power = place(body, "OurPower", {0.25f, 0.4f}, {0, 0}, {360, 120});
     label(our_power, "0", 100, kit::colors::blue, tl::TextAnchor::MiddleCenter, true);
     tl::Object& versus = place(body, "Versus", {0.5f, 0.5f}, {0, 20}, {160, 120});
     label(versus, "VS", 80, ink, tl::TextAnchor::MiddleCenter, true);
-    tl::Object& theirs = place(body, "TheirCaption", {0.75f, 0.62f}, {0, 90}, {360, 60});
-    label(theirs, "OPPONENT", 40, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
+    tl::Object& theirs = place(body, "TheirCaption", {0.75f, 0.62f}, {0, 90}, {300, 60});
+    label(theirs, "OPPONENT", 36, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
     tl::Object& enemy_power = place(body, "EnemyPower", {0.75f, 0.4f}, {0, 0}, {360, 120});
     label(enemy_power, "0", 100, kit::colors::red, tl::TextAnchor::MiddleCenter, true);
     tl::Object& their_badge = place(body, "TheirBadge", {0.75f, 0.62f}, {0, -30}, {180, 180});
@@ -486,6 +496,7 @@ void build_training_card(tl::Object& ui) {
            },
            17, 10);
     popup.add_component<TrainingCard>();
+    popup.set_local_scale(tl::Vec3(0));  // hidden until a card opens it
 }
 
 // The settings pop-up: the switches at paths 0/1/2 and 0/2/2, the version at 0/0/3 of
@@ -495,7 +506,7 @@ tl::Object& build_settings(tl::Object& ui) {
     tl::Ref<SettingsPanel> panel_ref = settings.add_component<SettingsPanel>();
     tl::Object& popup = fill(settings, "Popup");
     backdrop(popup);
-    tl::Object& body = place(popup, "Body", {0.5f, 0.5f}, {0, 0}, {820, 860});
+    tl::Object& body = place(popup, "Body", {0.5f, 0.5f}, {0, 0}, {820, 720});
     panel(body, kit::colors::cream, 52, true);
     tl::Object& title = place(body, "Title", {0.5f, 1}, {0, -80}, {700, 90});
     label(title, "SETTINGS", 66, ink, tl::TextAnchor::MiddleCenter, true);
@@ -549,7 +560,7 @@ void build_training_screen(tl::Object& canvas) {
     card.rect()->set_pivot({0, 0.5f});
     panel(card, kit::colors::cream, 22, true).set_pointer_target(false);
     tl::Object& name = place(card, "Name", {0.5f, 0}, {0, 12}, {164, 40});
-    label(name, "", 25, ink, tl::TextAnchor::MiddleCenter, true);
+    label(name, "", 25, ink, tl::TextAnchor::MiddleCenter, true).set_auto_size(16);
     tl::Object& rating = place(card, "Overall", {0, 1}, {10, -6}, {80, 58});
     label(rating, "", 48, ink, tl::TextAnchor::UpperLeft, true);
     tl::Object& badge = place(card, "Badge", {1, 1}, {-10, -10}, {58, 58});
@@ -615,6 +626,7 @@ void build_ui(tl::Engine& engine) {
     build_training_panel(ui);
     build_player_list(ui);
     build_match_panel(ui);
+    build_shop(ui);
     settings.set_as_last_sibling();
 
     // The card blocker: its go-back button (the whole screen around the training card)
@@ -653,6 +665,11 @@ void build_management_scene(tl::Engine& engine, tl::Scene&) {
     engine.create_object("Player").add_component<Player>();
     build_training_field(engine);
     build_ui(engine);
+    // The training card shows what the card camera films.
+    if (auto* view = engine.find_path("CardCamera")) {
+        auto* raw = engine.find_path("Canvas/UIMain/TrainingCard/ModelView");
+        if (raw) view->get_component<tl::ModelView>()->show_in(*raw->get_component<tl::RawImage>());
+    }
     // Last, so that every panel has found its parts before the screen is built.
     engine.create_object("LevelManager").add_component<LevelManager>().isInXdScene = false;
 }

@@ -33,7 +33,7 @@ void card_template(tl::Engine& engine, tl::Resources& resources) {
     root.add_component<Card>();
 
     tl::Object& name = kit::place(root, "Name", {0.5f, 0}, {0, 12}, {kCardWidth - 16, 40});
-    kit::label(name, "", 25, ink, tl::TextAnchor::MiddleCenter, true);
+    kit::label(name, "", 25, ink, tl::TextAnchor::MiddleCenter, true).set_auto_size(16);
     tl::Object& overall = kit::place(root, "Overall", {0, 1}, {10, -6}, {80, 58});
     kit::label(overall, "", 48, ink, tl::TextAnchor::UpperLeft, true);
     tl::Object& badge = kit::place(root, "Badge", {1, 1}, {-10, -10}, {58, 58});
@@ -136,6 +136,14 @@ void tutorial_template(tl::Engine& engine, tl::Resources& resources) {
         "<color=#0097DE>Tap to start</color>",
         {540, 960}, 0);
     done.add_component<TutorialInputHandler>().finalState = true;
+    // Every scene change before the end resumes the tutorial at step 3.
+    tl::Object& spare = tutorial_step(root, "Spare", "", {540, 960}, 0);
+    spare.add_component<TutorialInputHandler>().changeStateInstant = true;
+    tl::Object& back = tutorial_step(
+        root, "Back",
+        "<b>Welcome back, coach!</b>\nYour squad is ready for the next one.\n\n<color=#0097DE>Tap to start</color>",
+        {540, 960}, 0);
+    back.add_component<TutorialInputHandler>().finalState = true;
     resources.add_template("Templates/Tutorial", root);
 }
 

@@ -3,10 +3,15 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model_view.h"
+#include "scenes/camera_gate.h"
+#include "training/player.h"
+#include "training/training_card.h"
 #include "training/camera_controller.h"
 #include "training/game_field.h"
 
@@ -40,7 +45,7 @@ tl::Object& build_stadium(tl::Engine& engine, tl::Object& root, GameField& field
     tl::Object& stadium = engine.create_object("Stadium", &root);
     const auto stripe = tl::share(tl::shapes::plane({70, 8}));
     for (int i = 0; i < 12; ++i) {
-        const tl::Color green = i % 2 ? tl::Color::rgb(0x3f9c45) : tl::Color::rgb(0x4aae4f);
+        const tl::Color green = i % 2 ? tl::Color::rgb(0x2d7a35) : tl::Color::rgb(0x37893e);
         solid(engine, stadium, "Grass", stripe, plain(green, 0.02f), {0, 0, 44.0f - 8.0f * i});
     }
     const tl::Material line = plain(tl::Color::rgb(0xf4f6f2), 0.0f);
@@ -58,17 +63,37 @@ tl::Object& build_stadium(tl::Engine& engine, tl::Object& root, GameField& field
     net.transparent = true;
     solid(engine, stadium, "Net", tl::share(tl::shapes::box({7.3f, 2.4f, 0.05f})), net, {0, 1.2f, -1.6f});
 
-    // The stands behind the goal and along both sides, with a crowd of coloured seats.
-    const tl::Color seats[4] = {tl::Color::rgb(0x2f7be5), tl::Color::rgb(0xf0473e), tl::Color::rgb(0xf7a21b),
-                                tl::Color::rgb(0x22b567)};
-    const auto tier = tl::share(tl::shapes::box({60, 3, 4}));
-    for (int i = 0; i < 3; ++i)
-        solid(engine, stadium, "StandBack", tier, plain(seats[i]), {0, 1.5f + 3.0f * i, -8.0f - 4.0f * i});
-    const auto side = tl::share(tl::shapes::box({4, 3, 60}));
-    for (int i = 0; i < 2; ++i) {
-        solid(engine, stadium, "StandLeft", side, plain(seats[(i + 1) % 4]), {-24.0f - 4.0f * i, 1.5f + 3.0f * i, 18});
-        solid(engine, stadium, "StandRight", side, plain(seats[(i + 2) % 4]), {24.0f + 4.0f * i, 1.5f + 3.0f * i, 18});
+    // The stands: tiers of seats with a crowd, merged into one mesh per stand, and
+    // advertising boards round the pitch.
+    tl::Random crowd_random(11);
+    const tl::Color shirts[6] = {tl::Color::rgb(0xf0473e), tl::Color::rgb(0x2f7be5), tl::Color::rgb(0xffc83d),
+                                 tl::Color::rgb(0xf4f6f2), tl::Color::rgb(0x22b567), tl::Color::rgb(0x1e2430)};
+    auto stand = [&](float length) {
+        tl::MeshBuilder b;
+        for (int tier = 0; tier < 5; ++tier) {
+            const float y = 0.6f + tier * 1.1f, z = -tier * 1.4f;
+            b.add(tl::shapes::box({length, 1.1f, 1.4f}), tl::place({0, y - 0.55f, z}), tl::Color::rgb(0x5b6474));
+            for (float x = -length * 0.5f + 0.5f; x < length * 0.5f; x += 0.7f) {
+                if (crowd_random.range(0, 10) < 2) continue;  // an empty seat
+                const tl::Color shirt = shirts[crowd_random.range(0, 6)];
+                b.add(tl::shapes::box({0.42f, 0.55f, 0.3f}), tl::place({x, y + 0.28f, z + 0.2f}), shirt);
+                b.add(tl::shapes::box({0.24f, 0.24f, 0.24f}), tl::place({x, y + 0.68f, z + 0.2f}),
+                      tl::Color::rgb(0xe9b48b));
+            }
+        }
+        b.add(tl::shapes::box({length, 0.4f, 8}), tl::place({0, 6.6f, -2.6f}), tl::Color::rgb(0xe8ecf2));
+        return b.share();
+    };
+    const tl::Material seats = plain(tl::Color::white(), 0.05f);
+    solid(engine, stadium, "StandBack", stand(70), seats, {0, 0, -9});
+    solid(engine, stadium, "StandLeft", stand(70), seats, {-27, 0, 20}, {0, 90, 0});
+    solid(engine, stadium, "StandRight", stand(70), seats, {27, 0, 20}, {0, -90, 0});
+    tl::MeshBuilder boards;
+    for (int i = 0; i < 14; ++i) {
+        const tl::Color c = i % 2 ? tl::Color::rgb(0x2f7be5) : tl::Color::rgb(0xff8a1f);
+        boards.add(tl::shapes::box({4.8f, 0.9f, 0.2f}), tl::place({-32.5f + 5.0f * i, 0.45f, -4.5f}), c);
     }
+    solid(engine, stadium, "Boards", boards.share(), plain(tl::Color::white(), 0.3f), {0, 0, 0});
 
     // Passing drill cones, shooting targets in the goal mouth, and the shots a keeper faces.
     const auto cone = tl::share(tl::shapes::cone(0.25f, 0.6f));
@@ -114,4 +139,22 @@ void build_training_field(tl::Engine& engine) {
     cam.set_field_of_view(60);
     cam.set_background(tl::Color::rgb(0x8fd3ff));
     camera.add_component<CameraController>();
+    camera.add_component<CameraGate>().when = [] {
+        const tl::Object* ui = tl::engine().find_path("Canvas/UIMain");
+        return !ui || !ui->active_in_hierarchy();
+    };
+
+    // The card camera films the model in its card pose for the training card, on the
+    // models' own layer only, over a clear background.
+    tl::Object& card_camera = engine.create_object("CardCamera");
+    card_camera.set_position({0, 1.0f, 3.4f});
+    card_camera.set_local_euler({4, 180, 0});
+    auto& card_cam = card_camera.add_component<tl::Camera>();
+    card_cam.set_field_of_view(36);
+    card_cam.set_depth(-1);
+    card_camera.add_component<tl::ModelView>(512, 384, kModelLayer);
+    card_camera.add_component<CameraGate>().when = [] {
+        return Player::instance && Player::instance->trainingCard &&
+               Player::instance->trainingCard->object().local_scale().x > 0.01f;
+    };
 }

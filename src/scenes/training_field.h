@@ -8,3 +8,6 @@ class Object;
 }  // namespace tl
 
 void build_training_field(tl::Engine& engine);
+
+// The render layer of the player models: the card camera draws only this layer.
+inline constexpr int kModelLayer = 5;

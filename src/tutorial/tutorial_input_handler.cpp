@@ -5,6 +5,8 @@
 #include "core/transition_ui.h"
 #include "match/match_panel.h"
 #include "platform/app/input.h"
+#include "shop/new_shop_panel.h"
+#include "shop/shop_card.h"
 #include "team/card.h"
 #include "team/card_panel.h"
 #include "team/player_bar.h"
@@ -40,6 +42,13 @@ void TutorialInputHandler::on_start() {
             panel.currentArea->object().set_position(bar);
             panel.currentFinger->object().set_position(bar - tl::Vec3(0, 0.05f * side.canvasHeight, 0));
         }
+    } else if (buyFromShop || buyFromShop2) {
+        // The first offer is on the left: the finger points at it from its right, and at
+        // the second one from its left.
+        const tl::Vec3 offer = NewShopPanel::instance->cardsInShop.at(buyFromShop ? 0 : 1)->object().position();
+        const float sideShift = (buyFromShop ? 0.1f : -0.1f) * side.canvasWidth;
+        panel.currentArea->object().set_position(offer);
+        panel.currentFinger->object().set_position(offer + tl::Vec3(sideShift, 0.1f * side.canvasHeight, 0));
     }
 }
 
@@ -69,6 +78,21 @@ void TutorialInputHandler::on_pointer_down(tl::PointerEvent&) {
 
     if (changeStateInstant) {
         panel.ChangeTutorialState();
+    } else if (checkForShop) {
+        if (!near(125)) return;
+        NewShopPanel::instance->OpenCloseUI();
+        panel.CloseCurrentTutorialState();
+        if (side) side->shopBut->set_interactable(false);
+        AdvanceAfter(0.5f);
+    } else if (buyFromShop || buyFromShop2) {
+        if (!near(275)) return;
+        // Bought on the user's behalf, without a look at the coins; the shop closes once
+        // the purchase screen is done.
+        NewShopPanel& shop = *NewShopPanel::instance;
+        shop.lastInteractedCard = shop.cardsInShop.at(buyFromShop ? 0 : 1);
+        shop.BuyAccepted(true);
+        panel.CloseCurrentTutorialState();
+        AdvanceAfter(4.1f);
     } else if (openBench) {
         if (!near(125)) return;
         CardPanel::instance->OpenCloseUI();
@@ -177,6 +201,8 @@ void TutorialInputHandler::CompleteTutorial() {
     }
     // The match button follows the team power display: let it look at the pitch now.
     if (TeamScorePanel::instance) TeamScorePanel::instance->RecalculateAll();
+    // Strikers were free while the tutorial ran; the new offers carry their real prices.
+    if (NewShopPanel::instance) NewShopPanel::instance->RefreshShop();
     tl::Ref<tl::Object> overlay = panel.object();
     tl::delay(0.1f, [overlay] {
         if (overlay) tl::engine().destroy(*overlay);

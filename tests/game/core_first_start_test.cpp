@@ -15,7 +15,10 @@ TEST_F(GameTest, FirstStartOwnsAndPlacesTheFirstElevenAndSavesEveryRecord) {
         SCOPED_TRACE(i);
         EXPECT_EQ(roster[i]->isOwnedByPlayer, i < 11);
         EXPECT_EQ(roster[i]->lastPosIndex, i < 11 ? static_cast<int>(i) : -1);
-        EXPECT_EQ(roster[i]->overall, 1);
+        // The shop rolls the rating of each player it offers, so only the squad's is fixed.
+        if (i < 11) {
+            EXPECT_EQ(roster[i]->overall, 1);
+        }
         EXPECT_EQ(roster[i]->indexInManager, static_cast<int>(i));
         EXPECT_TRUE(std::filesystem::exists(file("Card" + std::to_string(i) + ".json")));
     }
