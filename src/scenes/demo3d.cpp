@@ -79,7 +79,7 @@ void build_training_pitch(Engine& e, Object& parent) {
     {
         MeshBuilder m;
         for (int i = 0; i < 20; ++i)
-            m.add(shapes::plane({70, 4}, 6), place({0, 0, 16 - 4.0f * static_cast<float>(i)}), Color::rgb(i % 2 ? 0x2f7a33 : 0x3b8c3c));
+            m.add(shapes::plane({70, 4}, 3), place({0, 0, 16 - 4.0f * static_cast<float>(i)}), Color::rgb(i % 2 ? 0x2f7a33 : 0x3b8c3c));
         solid(e, parent, "Grass", m.build(), flat(Color::white()));
     }
     {

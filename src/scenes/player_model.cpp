@@ -439,8 +439,8 @@ Material kit_material(const char* name) {
     Material m;
     m.shading = Shading::Vertex;
     m.name = name;
-    m.specular = 0.15f;
-    m.shininess = 16;
+    m.specular = 0;  // matt cloth and skin; the rim light gives them their roundness
+    m.rim = 0.22f;
     return m;
 }
 

@@ -14,13 +14,4 @@ void SkinnedMeshRenderer::bind(std::vector<Ref<Object>> bones) {
     for (const auto& b : bones_) inverse_bind_.push_back(b ? glm::inverse(b->world_matrix()) * mesh_space : Mat4(1));
 }
 
-void SkinnedMeshRenderer::bone_matrices(std::vector<Mat4>& out) const {
-    out.resize(bones_.size());
-    const Mat4 fallback = object().world_matrix();
-    for (size_t i = 0; i < bones_.size(); ++i) {
-        const Object* b = bones_[i].get();
-        out[i] = b ? b->world_matrix() * inverse_bind_[i] : fallback;
-    }
-}
-
 }  // namespace tl

@@ -52,8 +52,6 @@ public:
     const std::vector<Ref<Object>>& bones() const { return bones_; }
     // For each bone: the mesh's space as the bone saw it at binding.
     const std::vector<Mat4>& inverse_bind() const { return inverse_bind_; }
-    // The matrix that takes each vertex of bone i to the world, as the bones stand now.
-    void bone_matrices(std::vector<Mat4>& out) const;
 
 private:
     std::vector<Ref<Object>> bones_;

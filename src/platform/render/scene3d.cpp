@@ -14,7 +14,7 @@
 
 namespace tl {
 
-Scene3D::Scene3D(AnimationSystem& animation, Renderer& renderer) {
+Scene3D::Scene3D(AnimationSystem& animation, Renderer& renderer) : engine_(&engine()), renderer_(&renderer) {
     pass_ = renderer.add_pass(kPassOrder, [this](const RenderTarget& target) {
         if (drawing_failed_) return;
         if (!drawing_) {
@@ -42,9 +42,9 @@ Scene3D::Scene3D(AnimationSystem& animation, Renderer& renderer) {
 }
 
 Scene3D::~Scene3D() {
-    // The renderer goes first when the runtime shuts down; it is only told while it lives.
-    if (Engine* e = Engine::current())
-        if (auto* renderer = e->find_system<Renderer>()) renderer->remove_pass(pass_);
+    // When the runtime shuts down the renderer may be gone already; it is only told while
+    // it still serves this engine.
+    if (engine_->find_system<Renderer>() == renderer_) renderer_->remove_pass(pass_);
 }
 
 void Scene3D::add(TrailRenderer& trail) { trails_.push_back(trail.id()); }

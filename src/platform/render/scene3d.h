@@ -34,6 +34,8 @@ public:
     void frame_end() override;
 
 private:
+    Engine* engine_;
+    Renderer* renderer_;
     std::unique_ptr<Scene3DRenderer> drawing_;
     bool drawing_failed_ = false;
     int pass_ = 0;
