@@ -16,6 +16,21 @@ namespace tl {
 
 namespace {
 
+// The material and the light, read by whichever stage does the shading: the vertex stage
+// for VERTEX and UNLIT, the pixel stage for PIXEL.
+const char* kLightUniforms = R"(
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform vec4 u_surface;    // specular, shininess, rim
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform vec3 u_sky;
+uniform vec3 u_ground;
+uniform vec3 u_eye;
+uniform vec4 u_fog;        // colour, and how thick
+uniform vec2 u_fog_range;  // where it starts and where it is full
+)";
+
 // One source, three ways of shading (see Material): the prefix defines PIXEL, VERTEX or
 // UNLIT. The software renderer runs vertex work on one thread and pixel work on all of
 // them, so per-pixel lighting keeps the vertex stage lean and the cheap ways do all their
@@ -35,16 +50,6 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 #else
-uniform vec4 u_color;
-uniform vec3 u_emission;
-uniform vec4 u_surface;  // specular, shininess, rim
-uniform vec3 u_light_dir;
-uniform vec3 u_light_color;
-uniform vec3 u_sky;
-uniform vec3 u_ground;
-uniform vec3 u_eye;
-uniform vec4 u_fog;
-uniform vec2 u_fog_range;
 out vec4 v_color;
 #endif
 void main() {
@@ -92,16 +97,6 @@ const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
-uniform vec4 u_color;
-uniform vec3 u_emission;
-uniform vec4 u_surface;  // specular, shininess, rim
-uniform vec3 u_light_dir;
-uniform vec3 u_light_color;
-uniform vec3 u_sky;
-uniform vec3 u_ground;
-uniform vec3 u_eye;
-uniform vec4 u_fog;        // colour, and how thick
-uniform vec2 u_fog_range;  // where it starts and where it is full
 out vec4 o_color;
 void main() {
     vec4 base = v_color * u_color;
@@ -264,7 +259,8 @@ Scene3DRenderer::~Scene3DRenderer() {
 
 bool Scene3DRenderer::Surface::build(const char* name, const char* define, std::string& error) {
     const std::string head = std::string("#version 330 core\n#define ") + define + "\n";
-    const std::string vertex = head + kLitVertex, fragment = head + kLitFragment;
+    const std::string vertex = head + "#ifndef PIXEL\n" + kLightUniforms + "#endif\n" + kLitVertex;
+    const std::string fragment = head + "#ifdef PIXEL\n" + kLightUniforms + "#endif\n" + kLitFragment;
     if (!program.build(name, vertex.c_str(), fragment.c_str(), error)) return false;
     view_proj = program.uniform("u_view_proj");
     model = program.uniform("u_model");
