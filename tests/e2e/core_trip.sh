@@ -2,12 +2,9 @@
 # A player finishes the welcome, goes to the match, pauses, comes back and quits. Two runs
 # with the same seed on empty folders write the same files, byte for byte; a later start
 # restores the squad without the tutorial and reports the same level again.
-set -euo pipefail
-bin="$1"
-work="$2"
-rm -rf "$work"
+source "$(dirname "$0")/common.bash"
+work=$scratch
 mkdir -p "$work/a" "$work/b"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cat > "$work/trip.txt" <<'EOF'
 wait 0.5

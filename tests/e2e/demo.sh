@@ -1,19 +1,8 @@
 #!/usr/bin/env bash
 # Runs the demo script twice into fresh data folders and checks that both runs end well
 # and leave the same files, byte for byte; then checks how bad scripts are reported.
-# Arguments: the touchline binary, a scratch folder.
-set -euo pipefail
-bin=$1
-scratch=$2
-here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$scratch"
-mkdir -p "$scratch"
+source "$(dirname "$0")/common.bash"
 cd "$scratch"
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 for run in a b; do
     mkdir "$run"

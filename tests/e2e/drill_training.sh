@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
 # Training in the real binary: holding the screen in the attacker's drill fills his
 # experience, raises his level and rating, pays coins, and the save keeps it all.
-set -euo pipefail
-bin="$1"
-work="$2"
-here="$(cd "$(dirname "$0")" && pwd)"
-rm -rf "$work"
+source "$(dirname "$0")/common.bash"
+work=$scratch
 mkdir -p "$work/data"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 (cd "$work" && "$bin" --headless --seed 1 --data-dir data --script "$here/drill_training.txt") > "$work/run.log" 2>&1 \
   || fail "the run exited $?"

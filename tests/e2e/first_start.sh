@@ -2,12 +2,9 @@
 # A first start on an empty data folder writes every record, the preferences and the
 # first analytics event; a later start with a broken card file keeps it aside, says so
 # once, and leaves the other records as they were.
-set -euo pipefail
-bin="$1"
-work="$2"
-rm -rf "$work"
+source "$(dirname "$0")/common.bash"
+work=$scratch
 mkdir -p "$work/data"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 printf 'frames 30\nquit\n' > "$work/start.txt"
 "$bin" --headless --seed 1 --data-dir "$work/data" --script "$work/start.txt" > "$work/run1.log" 2>&1 \

@@ -2,18 +2,9 @@
 # The trip to the match and back through the real binary: a returning player taps the
 # match button and PLAY, wins the match with a steady rhythm of holds, and lands on the
 # squad screen with the win booked, saved and paid.
-# Arguments: the touchline binary, a scratch folder.
-set -euo pipefail
-bin=$1
-scratch=$2
-here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$scratch"
+source "$(dirname "$0")/common.bash"
 mkdir -p "$scratch/data"
 cd "$scratch"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 printf 'frames 30\nquit\n' > first.txt
 "$bin" --headless --seed 1 --data-dir data --script first.txt > first.log 2>&1 || fail "first start exited $?"

@@ -3,19 +3,8 @@
 # and back onto its slot, swaps two midfielders, opens and closes a training card and the
 # player list, and quits. The saved cards must show where each player ended up, and two
 # runs of the same script with the same seed must leave the same files, byte for byte.
-# Arguments: the touchline binary, a scratch folder.
-set -euo pipefail
-bin=$1
-scratch=$2
-here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$scratch"
-mkdir -p "$scratch"
+source "$(dirname "$0")/common.bash"
 cd "$scratch"
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 for run in a b; do
     mkdir "$run"

@@ -2,19 +2,8 @@
 # Runs the UI showcase headless from a script and checks what it shows: the tap reached
 # the PLAY button, the list scrolled, the tree carries the UI fields, and the picture is
 # a full-size PNG of the logical screen.
-# Arguments: the touchline binary, a scratch folder.
-set -euo pipefail
-bin=$1
-scratch=$2
-here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$scratch"
-mkdir -p "$scratch"
+source "$(dirname "$0")/common.bash"
 cd "$scratch"
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 "$bin" --headless --seed 1 --scene 9 --script "$here/ui_demo.txt" --data-dir data 2>stderr.txt ||
     fail "the run exited $?: $(cat stderr.txt)"

@@ -1,18 +1,8 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: a click on PLAY through the scaled window, F12 for a
 # screenshot, a close that quits; then the recording replays headless to the same result.
-# Arguments: the touchline binary, a scratch folder.
-set -euo pipefail
-bin=$1
-scratch=$2
-rm -rf "$scratch"
-mkdir -p "$scratch"
+source "$(dirname "$0")/common.bash"
 cd "$scratch"
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 command -v xvfb-run > /dev/null && command -v xdotool > /dev/null || fail "xvfb-run and xdotool are needed (scripts/bootstrap)"
 
 cat > drive.sh << 'DRIVE'
