@@ -7,6 +7,7 @@
 #include "platform/anim/clip.h"
 #include "platform/anim/controller.h"
 #include "platform/core/engine.h"
+#include "scenes/result_banner.h"
 #include "scenes/ui_kit.h"
 
 namespace {
@@ -88,5 +89,7 @@ tl::Object& build_transition(tl::Object& root, bool match_scene) {
     static const std::shared_ptr<tl::AnimatorController> controller = make_controller();
     t.add_component<tl::Animator>(controller);
     t.add_component<TransitionUI>().xdSceneEvent = match_scene;
+    // The match's last cover tells how it ended, and carries that to the squad screen.
+    if (match_scene) build_result_banner(root.engine());
     return t;
 }
