@@ -18,7 +18,8 @@ namespace {
 class SceneCover : public GameTest {
 protected:
     // Whether the picture of the current frame is the cover: points spread over the whole
-    // screen, around the badge in the middle, all in the cover's colour.
+    // screen, around the badge in the middle and below the result banner that rides the
+    // cover back from a match, all in the cover's colour.
     bool covered(const std::string& name) {
         const auto path = dir / (name + ".png");
         if (!rt->screenshot(path)) {
@@ -29,7 +30,7 @@ protected:
         std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(path.string().c_str(), &w, &h, &n, 3), stbi_image_free);
         if (!px) return false;
         const int points[][2] = {{20, 20},    {540, 150},  {1060, 40},  {60, 960},   {1020, 960},
-                                 {300, 1400}, {800, 1650}, {540, 1850}, {1060, 1900}, {540, 500}};
+                                 {300, 1400}, {800, 1650}, {540, 1850}, {1060, 1900}, {540, 1300}};
         for (const auto& p : points) {
             const unsigned char* c = px.get() + (static_cast<size_t>(p[1]) * static_cast<size_t>(w) + static_cast<size_t>(p[0])) * 3;
             // The cover's night green, 0B2A22.
