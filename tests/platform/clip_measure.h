@@ -62,7 +62,7 @@ struct Figures {
     double peak_db = 0;   // dBFS
     double rms_db = 0;    // dBFS over the whole clip
     double loud_db = 0;   // dBFS of the loudest 100 ms
-    double lead_in = 0;   // seconds before the clip first reaches -30 dBFS
+    double lead_in = 0;   // seconds before anything of it is heard
     double below_250 = 0;  // share of the energy below 250 Hz
     double band_300_4k = 0;  // share of the energy from 300 Hz to 4 kHz
 };
@@ -114,9 +114,15 @@ inline Figures measure(const Pcm& pcm) {
     }
     f.loud_db = db(std::sqrt(loudest));
 
-    const double threshold = std::pow(10.0, -30.0 / 20);
+    // Heard from the first 10 ms that come within 20 dB of the loudest part: a quiet
+    // rustle before the real sound counts as silence to a listener.
+    const size_t tick = std::max<size_t>(2, static_cast<size_t>(pcm.rate / 100));
     size_t first = 0;
-    while (first < s.size() && std::abs(s[first]) < threshold) ++first;
+    for (; first + tick <= s.size(); first += tick / 2) {
+        double e = 0;
+        for (size_t i = first; i < first + tick; ++i) e += static_cast<double>(s[i]) * s[i];
+        if (db(std::sqrt(e / static_cast<double>(tick))) >= f.loud_db - 20) break;
+    }
     f.lead_in = static_cast<double>(first) / pcm.rate;
 
     size_t n = 1;
