@@ -162,7 +162,7 @@ TEST(AudioGame, TheMixSuitsSmallSpeakers) {
         {"BallBounce", 0.3, 0.35, 0.5},
         {"BallFly", 0.65, 0.2, 0.5},
         {"MiniSus", 1.1, 0.35, 0.4},
-        {"GoalSound", 2.8, 0.2, 0.5},
+        {"GoalSound", 2.5, 0.2, 0.5},
         {"FaulSound", 1.2, 0.2, 0.5},
         {"MatchStart", 1.5, 0.2, 0.5},
         {"CardSwipe", 0.3, 0.2, 0.05, true},  // a papery swish lives above 4 kHz

@@ -382,9 +382,9 @@ Clip mini_sus() {
 
 Clip goal_sound() {
     // GOAL: the crowd erupts, roars on, and a fanfare rings out over it.
-    Clip c(2.8f);
-    add_crowd(c, 0, 2.8f, 0.45f, 0.12f, 181);
-    add_cheer(c, 0.02f, 2.3f, 0.25f, 18, 182);
+    Clip c(2.5f);
+    add_crowd(c, 0, 2.5f, 0.45f, 0.12f, 181);
+    add_cheer(c, 0.02f, 2.0f, 0.25f, 18, 182);
     add_brass(c, 0.15f, note(3), 0.14f, 0.4f);   // C5
     add_brass(c, 0.31f, note(7), 0.14f, 0.4f);   // E5
     add_brass(c, 0.47f, note(10), 0.14f, 0.4f);  // G5
