@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "platform/app/input.h"
+#include "platform/core/engine.h"
 #include "platform/tween/tween.h"
 #include "rewards/bonus.h"
 #include "rewards/cash_panel.h"
@@ -34,7 +35,11 @@ void VictoryPanel::VictoryCase(float delay) {
 }
 
 void VictoryPanel::Open() {
+    // A second opening after collecting would stop the reload and strand the player.
+    if (!collectButton->interactable()) return;
     tl::kill_all_tweens();
+    // The stopped animations include the one that brings a training's game speed back.
+    tl::engine().time().time_scale = 1;
     CashTextAnimate(0.25f);
     AudioManager::Play(AudioClipName::VictoryPanelOpen);
     if (InputPanel::instance) InputPanel::instance->object().set_active(false);
