@@ -154,7 +154,7 @@ void build_lose(tl::Object& canvas) {
     tl::Object& back = fill(root, "Backdrop");
     backdrop(back);
 
-    tl::Object& body = place(root, "Body", {0.5f, 0.5f}, {0, 40}, {880, 860});
+    tl::Object& body = place(root, "Body", {0.5f, 0.5f}, {0, 70}, {880, 800});
     panel(body, colors::cream, 56, true);
     tl::Object& badge = place(body, "Badge", {0.5f, 1}, {0, 0}, {230, 230});
     badge.rect()->set_pivot({0.5f, 0.5f});
@@ -165,7 +165,7 @@ void build_lose(tl::Object& canvas) {
     tl::Object& words = place(body, "Message", {0.5f, 1}, {0, -270}, {760, 160});
     label(words, "So close! The lads want another go.", 48, colors::grey, tl::TextAnchor::MiddleCenter).set_wrap(true);
 
-    tl::Object& retry = place(root, "Retry", {0.5f, 0.5f}, {0, -250}, {600, 170});
+    tl::Object& retry = place(root, "Retry", {0.5f, 0.5f}, {0, -190}, {600, 170});
     retry.rect()->set_pivot({0.5f, 0.5f});
     button(retry, "TRY AGAIN", colors::orange, [] { LosePanel::instance->CompleteButtonsHandle(); }, 68, 44);
 
