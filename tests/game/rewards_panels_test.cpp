@@ -237,7 +237,8 @@ TEST_F(RewardsTest, BothPanelsTakeAwayTheTrainingViewsInputSurface) {
         enter_training(kMidfielder);
         const tl::Vec2 field{540, 1100};
         ASSERT_EQ(top_at(field), &InputPanel::instance->object()) << "a press on the field lands on the surface";
-        if (victory) key_v();
+        // The level manager's own ways in, for whoever calls them.
+        if (victory) LevelManager::instance->Victory(0.5f);
         else LevelManager::instance->Fail();
         seconds(1.1f);
         EXPECT_FALSE(InputPanel::instance->object().active_self());
