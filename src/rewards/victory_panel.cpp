@@ -11,6 +11,7 @@
 #include "platform/tween/tween.h"
 #include "rewards/bonus.h"
 #include "rewards/cash_panel.h"
+#include "rewards/lose_panel.h"
 #include "training/input_panel.h"
 
 tl::Ref<VictoryPanel> VictoryPanel::instance;
@@ -35,8 +36,10 @@ void VictoryPanel::VictoryCase(float delay) {
 }
 
 void VictoryPanel::Open() {
-    // A second opening after collecting would stop the reload and strand the player.
+    // Opening stops every animation, a pending reload too: a second opening after
+    // collecting, or one over the loss panel, would strand the player.
     if (!collectButton->interactable()) return;
+    if (LosePanel::instance && LosePanel::instance->object().child(0)->active_self()) return;
     tl::kill_all_tweens();
     // The stopped animations include the one that brings a training's game speed back.
     tl::engine().time().time_scale = 1;

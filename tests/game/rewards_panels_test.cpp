@@ -215,6 +215,11 @@ TEST_F(RewardsTest, FailShowsTheLossPanelAndItsRetryReloadsOnce) {
     EXPECT_EQ(clips("Failed"), 1);
     EXPECT_FALSE(InputPanel::instance->object().active_self());
 
+    // A lost level cannot be won too (the victory's opening would stop the reload).
+    key_v();
+    seconds(1);
+    EXPECT_FALSE(active(kVictory));
+
     tl::Ref<LosePanel> panel = LosePanel::instance;
     tap(centre(kLose + "/Retry"));
     tap(centre(kLose + "/Retry"));
@@ -222,7 +227,7 @@ TEST_F(RewardsTest, FailShowsTheLossPanelAndItsRetryReloadsOnce) {
     seconds(0.9f);
     EXPECT_TRUE(panel);
     seconds(0.2f);
-    ASSERT_FALSE(panel) << "reloaded";
+    ASSERT_FALSE(panel) << "reloaded 1 s after the press";
     tl::Ref<LosePanel> reloaded = LosePanel::instance;
     ASSERT_TRUE(reloaded);
     seconds(1.5f);
