@@ -9,7 +9,6 @@
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "drill_fixture.h"
-#include "platform/anim/animator.h"
 #include "platform/app/input.h"
 #include "platform/audio/audio.h"
 #include "platform/ui/button.h"
