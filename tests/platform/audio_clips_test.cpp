@@ -143,12 +143,12 @@ TEST(AudioGame, EveryClipOfTheGameLoads) {
 TEST(AudioGame, TheMixSuitsSmallSpeakers) {
     const fs::path sounds = fs::path(TOUCHLINE_DEFAULT_ASSET_DIR) / "Sounds";
     if (!fs::exists(sounds)) GTEST_SKIP() << "the sound generator has not written " << sounds;
-    struct Spec {
+    struct Limits {
         const char* name;
         double seconds, low, mid;
         bool interface = false;  // a tap's answer: the reference level of the mix
     };
-    const Spec specs[] = {
+    const Limits clips[] = {
         {"BreakOut", 0.9, 0.5, 0.3},
         {"BridgeGold", 1.5, 0.2, 0.5},
         {"Failed", 2.2, 0.6, 0.3},  // a trombone's low notes; their harmonics carry it
@@ -174,18 +174,18 @@ TEST(AudioGame, TheMixSuitsSmallSpeakers) {
     std::vector<clip_measure::Figures> figures;
     double quietest_interface = 0, loudest = -100;
     std::printf("%-24s %5s %6s %6s %5s %5s %5s\n", "clip", "s", "peak", "rms", "lead", "<250", "mid");
-    for (const Spec& spec : specs) {
-        SCOPED_TRACE(spec.name);
-        const clip_measure::Figures f = clip_measure::measure(clip_measure::read_wav(sounds / (std::string(spec.name) + ".wav")));
-        std::printf("%-24s %5.2f %6.1f %6.1f %5.2f %4.0f%% %4.0f%%\n", spec.name, f.seconds, f.peak_db, f.rms_db, f.lead_in,
+    for (const Limits& clip : clips) {
+        SCOPED_TRACE(clip.name);
+        const clip_measure::Figures f = clip_measure::measure(clip_measure::read_wav(sounds / (std::string(clip.name) + ".wav")));
+        std::printf("%-24s %5.2f %6.1f %6.1f %5.2f %4.0f%% %4.0f%%\n", clip.name, f.seconds, f.peak_db, f.rms_db, f.lead_in,
                     100 * f.below_250, 100 * f.band_300_4k);
-        EXPECT_NEAR(f.seconds, spec.seconds, 0.02);
+        EXPECT_NEAR(f.seconds, clip.seconds, 0.02);
         EXPECT_LE(f.peak_db, -0.5) << "clipped";
         EXPECT_GE(f.peak_db, -6.0) << "too quiet for its length";
         EXPECT_LE(f.lead_in, 0.25) << "starts with a silence";
-        EXPECT_LE(f.below_250, spec.low) << "its energy sits where small speakers play nothing";
-        EXPECT_GE(f.band_300_4k, spec.mid) << "too little in the band small speakers play";
-        if (spec.interface) quietest_interface = std::min(quietest_interface, f.rms_db);
+        EXPECT_LE(f.below_250, clip.low) << "its energy sits where small speakers play nothing";
+        EXPECT_GE(f.band_300_4k, clip.mid) << "too little in the band small speakers play";
+        if (clip.interface) quietest_interface = std::min(quietest_interface, f.rms_db);
         loudest = std::max(loudest, f.rms_db);
     }
     EXPECT_LE(loudest - quietest_interface, 6.0) << "a clip drowns the interface sounds";
