@@ -171,7 +171,6 @@ TEST(AudioGame, TheMixSuitsSmallSpeakers) {
         {"ButtonSound", 0.1, 0.2, 0.5, true},
         {"TransitionSound", 0.9, 0.35, 0.3, true},
     };
-    std::vector<clip_measure::Figures> figures;
     double quietest_interface = 0, loudest = -100;
     std::printf("%-24s %5s %6s %6s %5s %5s %5s\n", "clip", "s", "peak", "rms", "lead", "<250", "mid");
     for (const Limits& clip : clips) {
