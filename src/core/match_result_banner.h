@@ -37,7 +37,8 @@ public:
 
     // Comes up with the final score and stays through the scene load.
     void Show(int myScore, int enemyScore);
-    // The squad screen has opened and paid `coins` (0 after a loss): counts them in, then goes.
+    // The squad screen has opened and paid `reward` coins (0 after a loss): counts them in,
+    // then goes.
     void ShowCoins(int reward);
 
     bool shown() const { return age >= 0; }

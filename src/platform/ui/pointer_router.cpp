@@ -31,10 +31,6 @@ void deliver(Component* c, PointerEvent e, PointerEventType type) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Whether any of the rectangle shows on the screen: panels parked beside it take nothing.
 bool overlaps_screen(const Graphic& g, Vec2 screen) {
     Vec3 c[4];
@@ -54,8 +50,8 @@ Graphic* PointerRouter::raycast(Vec2 p) {
     if (!ui) return nullptr;
     // A point beyond the screen (a window's bars) touches nothing, as on a phone.
     const Input* input = engine_.find_system<Input>();
+    if (input && !input->on_screen(input->to_top_left(p))) return nullptr;
     const Vec2 screen = input ? input->screen_size() : Vec2(0);
-    if (input && (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y)) return nullptr;
     Graphic* top = nullptr;
     ui->walk([&](Object& o, const Vec4& clip, const Color&) {
         if (p.x < clip.x || p.y < clip.y || p.x > clip.z || p.y > clip.w) return;
