@@ -406,11 +406,12 @@ void build_player_list(tl::Object& ui) {
     tl::Object& question = place(prompt, "Question", {0.5f, 1}, {0, -60}, {780, 260});
     label(question, "", 50, ink, tl::TextAnchor::MiddleCenter).set_wrap(true);
     tl::Object& buttons = place(prompt, "Buttons", {0.5f, 0}, {0, 50}, {780, 130});
-    tl::Object& accept = place(buttons, "Accept", {0, 0.5f}, {180, 0}, {340, 120});
+    // YES on the left, NO on the right, a clear gap between them; OK alone in the middle.
+    tl::Object& accept = place(buttons, "Accept", {0, 0.5f}, {30, 0}, {340, 120});
     button(accept, "YES", kit::colors::green, [] { PlayerSelectUI::instance->TrainAccepted(); }, 52);
     tl::Object& notice = place(buttons, "Notice", {0.5f, 0.5f}, {0, 0}, {340, 120});
     button(notice, "OK", kit::colors::blue, [] { PlayerSelectUI::instance->CloseTrainPrompt(); }, 52);
-    tl::Object& refuse = place(buttons, "Refuse", {1, 0.5f}, {-180, 0}, {340, 120});
+    tl::Object& refuse = place(buttons, "Refuse", {1, 0.5f}, {-30, 0}, {340, 120});
     button(refuse, "NO", kit::colors::red, [] { PlayerSelectUI::instance->CloseTrainPrompt(); }, 52);
     list_ui.add_component<PlayerSelectUI>();
 }
