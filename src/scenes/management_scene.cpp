@@ -379,8 +379,8 @@ void build_training_panel(tl::Object& ui) {
 // The player list: the list box on child 0 of the backdrop at child 0 (its scroll view on
 // the box's child 1), the prompt on child 0 of the backdrop at child 1 (its text on
 // child 0, its buttons under child 1: accept, notice, refuse).
-void build_player_list(tl::Object& ui) {
-    tl::Object& list_ui = fill(ui, "PlayerSelectUI");
+void build_player_list(tl::Object& canvas) {
+    tl::Object& list_ui = fill(canvas, "PlayerSelectUI");
     tl::Object& list_bg = fill(list_ui, "ListBackdrop");
     backdrop(list_bg);
     tl::Object& box = place(list_bg, "List", {0.5f, 0.5f}, {0, -20}, {960, 1560});
@@ -605,7 +605,6 @@ void build_ui(tl::Engine& engine) {
     build_tactics(ui);
     build_shop_side(ui);
     build_training_panel(ui);
-    build_player_list(ui);
     build_match_panel(ui);
     build_shop(ui);
     settings.set_as_last_sibling();
@@ -630,6 +629,9 @@ void build_ui(tl::Engine& engine) {
     hover_img.set_pointer_target(false);
     hover.add_component<OpenUIOnHover>();
 
+    // The list serves the squad screen and the training view alike, so it lies over both
+    // (the way into training hides everything under UIMain).
+    build_player_list(canvas);
     build_blocker(canvas, "TransitionBlocker").add_component<TransitionInputBlocker>();
     build_blocker(canvas, "FootballBlocker").add_component<FootballInputBlockerPanel>();
     // The frame-time readout is for engineers: present, switched off.
