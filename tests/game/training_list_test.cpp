@@ -111,3 +111,45 @@ TEST_F(TrainingTest, PromptButtonsAnswerTapsAtTheirCentres) {
     EXPECT_EQ(find(kPrompt)->local_scale(), tl::Vec3(0));
     EXPECT_EQ(find(kList)->local_scale(), tl::Vec3(0));
 }
+
+// From the squad screen the list's YES goes into training with that player, through the
+// transition; before any training, and after it, no row claims he is being trained.
+TEST_F(TrainingTest, PlayerListFromTheSquadScreenGoesIntoTrainingWithTheChosenPlayer) {
+    start_past_welcome();
+    auto open_from_club = [this] {
+        tap(centre("Canvas/UIMain/SidePanelsParent/ListButton"));
+        seconds(1.05f);
+        tap(centre("Canvas/UIMain/ShopPanel/Frame/Players"));
+        seconds(0.6f);
+        ASSERT_TRUE(list().open());
+        // The keeper's row is the last one: scrolled into view.
+        find(kList)->child(1)->get_component<tl::ScrollRect>()->set_vertical_normalized_position(0);
+        frames(1);
+    };
+    open_from_club();
+    prompt_for(kKeeper);
+    EXPECT_EQ(list().promptMessage(),
+              "Do you want to train with <color=green><b>" + record(kKeeper).cardName + "</b></color> ?");
+    tap(centre(prompt_button("Accept")));
+    EXPECT_FALSE(Player::instance->currentlyTraining) << "no drill behind the squad screen";
+    seconds(0.45f);
+    EXPECT_TRUE(find("Canvas/UIMain")->active_self()) << "the wipe covers the screen first";
+    seconds(0.1f);
+    EXPECT_FALSE(find("Canvas/UIMain")->active_self());
+    EXPECT_EQ(screen().savedIndex, kKeeper);
+    EXPECT_TRUE(model(kKeeper).active_self());
+    EXPECT_TRUE(find("Canvas/TrainingScreen/TapToTrain")->active_self());
+    seconds(0.6f);
+    EXPECT_TRUE(Player::instance->currentlyTraining);
+    EXPECT_EQ(performer(kKeeper).object().get_component<tl::Animator>()->current_state(0), "GK Idle");
+    EXPECT_FALSE(list().open());
+
+    tap(centre("Canvas/TrainingScreen/Exit"));
+    seconds(2);
+    ASSERT_TRUE(find("Canvas/UIMain")->active_self());
+    open_from_club();
+    prompt_for(kKeeper);
+    EXPECT_EQ(list().promptMessage(),
+              "Do you want to train with <color=green><b>" + record(kKeeper).cardName + "</b></color> ?")
+        << "the last trained player is not in training any more";
+}
