@@ -379,8 +379,8 @@ void build_training_panel(tl::Object& ui) {
 // The player list: the list box on child 0 of the backdrop at child 0 (its scroll view on
 // the box's child 1), the prompt on child 0 of the backdrop at child 1 (its text on
 // child 0, its buttons under child 1: accept, notice, refuse).
-void build_player_list(tl::Object& ui) {
-    tl::Object& list_ui = fill(ui, "PlayerSelectUI");
+void build_player_list(tl::Object& canvas) {
+    tl::Object& list_ui = fill(canvas, "PlayerSelectUI");
     tl::Object& list_bg = fill(list_ui, "ListBackdrop");
     backdrop(list_bg);
     tl::Object& box = place(list_bg, "List", {0.5f, 0.5f}, {0, -20}, {960, 1560});
@@ -406,11 +406,12 @@ void build_player_list(tl::Object& ui) {
     tl::Object& question = place(prompt, "Question", {0.5f, 1}, {0, -60}, {780, 260});
     label(question, "", 50, ink, tl::TextAnchor::MiddleCenter).set_wrap(true);
     tl::Object& buttons = place(prompt, "Buttons", {0.5f, 0}, {0, 50}, {780, 130});
-    tl::Object& accept = place(buttons, "Accept", {0, 0.5f}, {180, 0}, {340, 120});
+    // YES on the left, NO on the right, a clear gap between them; OK alone in the middle.
+    tl::Object& accept = place(buttons, "Accept", {0, 0.5f}, {30, 0}, {340, 120});
     button(accept, "YES", kit::colors::green, [] { PlayerSelectUI::instance->TrainAccepted(); }, 52);
     tl::Object& notice = place(buttons, "Notice", {0.5f, 0.5f}, {0, 0}, {340, 120});
     button(notice, "OK", kit::colors::blue, [] { PlayerSelectUI::instance->CloseTrainPrompt(); }, 52);
-    tl::Object& refuse = place(buttons, "Refuse", {1, 0.5f}, {-180, 0}, {340, 120});
+    tl::Object& refuse = place(buttons, "Refuse", {1, 0.5f}, {-30, 0}, {340, 120});
     button(refuse, "NO", kit::colors::red, [] { PlayerSelectUI::instance->CloseTrainPrompt(); }, 52);
     list_ui.add_component<PlayerSelectUI>();
 }
@@ -604,7 +605,6 @@ void build_ui(tl::Engine& engine) {
     build_tactics(ui);
     build_shop_side(ui);
     build_training_panel(ui);
-    build_player_list(ui);
     build_match_panel(ui);
     build_shop(ui);
     settings.set_as_last_sibling();
@@ -629,6 +629,9 @@ void build_ui(tl::Engine& engine) {
     hover_img.set_pointer_target(false);
     hover.add_component<OpenUIOnHover>();
 
+    // The list serves the squad screen and the training view alike, so it lies over both
+    // (the way into training hides everything under UIMain).
+    build_player_list(canvas);
     build_blocker(canvas, "TransitionBlocker").add_component<TransitionInputBlocker>();
     build_blocker(canvas, "FootballBlocker").add_component<FootballInputBlockerPanel>();
     // The frame-time readout is for engineers: present, switched off.

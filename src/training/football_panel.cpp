@@ -41,6 +41,8 @@ void FootballPanel::on_create() {
 
 void FootballPanel::SetFieldCard(const std::shared_ptr<CardData>& cardData, bool instantStadMove,
                                  float startPlayerInputDelay, bool susModelActive) {
+    inUse = true;
+    inputStartTween.kill();
     Player::instance->StopInputTween(false, 0);
     tl::Object& previous = model_at(savedIndex);
     performer(previous).CancelTraining();
@@ -70,9 +72,9 @@ void FootballPanel::SetFieldCard(const std::shared_ptr<CardData>& cardData, bool
     if (cardData->currentLevel == cardData->maxLevel) levelText->set_text("Lv. MAX.");
     performer(model).PlayAnim("CardIdle");
     tl::Ref<FootballPanel> self = this;
-    tl::delay(startPlayerInputDelay, [self] {
-        if (self) Player::instance->StartInputTween(self->savedIndex);
-    }).bind(object());
+    inputStartTween = tl::delay(startPlayerInputDelay, [self] {
+                          if (self) Player::instance->StartInputTween(self->savedIndex);
+                      }).bind(object());
 }
 
 void FootballPanel::UpdateExpUI(float startVal, float endVal, float delay) {
@@ -199,6 +201,8 @@ void FootballPanel::SameStuff(tl::Object& firstPlayer, const std::shared_ptr<Car
 }
 
 void FootballPanel::ExitTraining() {
+    inUse = false;
+    inputStartTween.kill();
     Player::instance->StopInputTween(false, 0);
     AudioManager::Play(AudioClipName::ButtonSound);
     TransitionUI::instance->ChangeScene(false);
