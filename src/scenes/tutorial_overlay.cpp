@@ -159,7 +159,7 @@ void register_tutorial_template(tl::Engine& engine, tl::Resources& resources) {
     step(root, {"Ready",
                 "<b>You are ready, coach!</b>\nTrain, sign players and win matches. DONE takes you back to your "
                 "squad." + kTapOn,
-                nullptr, 0, 0.5f, 380})
+                nullptr, 0, 0.68f, 380})
         .add_component<TutorialInputHandler>()
         .finalState = true;
     resources.add_template("Templates/Tutorial", root);
