@@ -63,7 +63,7 @@ struct SlotSpot {
     PositionEnum position;
 };
 constexpr std::array<SlotSpot, 11> kSlots = {{
-    {{0.50f, 0.11f}, PositionEnum::GK},
+    {{0.50f, 0.125f}, PositionEnum::GK},  // clear of the hand opener along the bottom edge
     {{0.13f, 0.34f}, PositionEnum::Def},
     {{0.38f, 0.31f}, PositionEnum::Def},
     {{0.62f, 0.31f}, PositionEnum::Def},
@@ -619,10 +619,12 @@ void build_ui(tl::Engine& engine) {
     build_training_card(ui);
     fill(ui, "BonusTextParent").add_component<BonusTextParent>();
 
-    // While a card is held, sliding it down to the bottom edge opens the hand.
-    tl::Object& hover = place(ui, "HandOpener", {0.5f, 0}, {0, 0}, {1080, 140});
+    // While a card is held, sliding it down to the bottom edge opens the hand. A thin strip,
+    // below the keeper's card, so that a press on him is only ever a press on him.
+    constexpr float kOpener = 60;
+    tl::Object& hover = place(ui, "HandOpener", {0.5f, 0}, {0, 0}, {1080, kOpener});
     hover.rect()->set_anchors({0, 0}, {1, 0});
-    hover.rect()->set_size_delta({0, 140});
+    hover.rect()->set_size_delta({0, kOpener});
     hover.rect()->set_pivot({0.5f, 0});
     auto& hover_img = hover.add_component<tl::Image>();
     hover_img.set_color(tl::Color::clear());

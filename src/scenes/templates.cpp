@@ -77,16 +77,25 @@ void player_bar_template(tl::Engine& engine, tl::Resources& resources) {
     resources.add_template("Templates/PlayerBar", root);
 }
 
-// The floating level-up reward: a coin amount on a ribbon (child 0, its label child 0).
+// The floating level-up label: the coin reward on a pill (child 0, its label child 0,
+// with the coin inline), "LEVEL UP!" (child 1) and the new level (child 2) on a dark
+// plate. It hangs from its top edge, so that as it grows it stays below the screen's
+// header and its experience bar.
 void level_up_template(tl::Engine& engine, tl::Resources& resources) {
-    tl::Object& root = ui_template(engine, "LevelUpText", {320, 110});
-    tl::Object& ribbon = kit::fill(root, "Ribbon");
-    kit::panel(ribbon, kit::colors::orange, 40, true).set_pointer_target(false);
-    tl::Object& text = kit::fill(ribbon, "Label", 10, 6, 10, 6);
-    auto& t = kit::label(text, "", 56, paper, tl::TextAnchor::MiddleCenter, true);
+    tl::Object& root = ui_template(engine, "LevelUpText", {330, 190});
+    root.rect()->set_pivot({0.5f, 1});
+    kit::panel(root, kit::colors::night.with_alpha(0.9f), 34, true).set_pointer_target(false);
+    tl::Object& ribbon = kit::place(root, "Ribbon", {0.5f, 0}, {0, 14}, {210, 54});
+    kit::panel(ribbon, kit::colors::orange, 27, false).set_pointer_target(false);
+    tl::Object& text = kit::fill(ribbon, "Label", 8, 4, 8, 4);
+    auto& t = kit::label(text, "", 38, paper, tl::TextAnchor::MiddleCenter, true);
     auto set = std::make_shared<tl::SpriteSet>();
     set->sprites.push_back(resources.get<tl::Sprite>("UI/Coin"));
     t.set_sprite_set(set);
+    tl::Object& title = kit::place(root, "Title", {0.5f, 1}, {0, -10}, {310, 58});
+    kit::label(title, "LEVEL UP!", 50, kit::colors::gold, tl::TextAnchor::MiddleCenter, true);
+    tl::Object& level = kit::place(root, "Level", {0.5f, 0.5f}, {0, 2}, {310, 40});
+    kit::label(level, "", 34, paper, tl::TextAnchor::MiddleCenter, true);
     resources.add_template("Templates/LevelUpText", root);
 }
 

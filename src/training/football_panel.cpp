@@ -97,6 +97,8 @@ void FootballPanel::UpdateExpUI(float startVal, float endVal, float delay) {
 }
 
 void FootballPanel::UpdateUIDatas(const CardData& cardData) {
+    // The small card beside the bar shows the rating that just rose, like the header.
+    if (fieldCard) fieldCard->SetCard(cardData);
     if (cardData.currentLevel == cardData.maxLevel) {
         expFillImg->set_fill_amount(1);
         overallText->set_text(std::to_string(cardData.overall));
@@ -121,6 +123,12 @@ void FootballPanel::CreateLevelUpText() {
     CashPanel::SetCoin(reward);
     CashPanel::instance->CashTextAnimate(0.25f);
     label.child(0)->child(0)->get_component<tl::Text>()->set_text(std::to_string(reward) + "<sprite=0>");
+    // The level he is about to reach (the record still holds the old one).
+    if (label.child_count() > 2) {
+        const int reached = trained.currentLevel + 1;
+        label.child(2)->get_component<tl::Text>()->set_text(
+            reached >= trained.maxLevel ? std::string("Lv. MAX.") : "Lv. " + std::to_string(reached));
+    }
     levelTextTween.complete();
     tl::Ref<tl::Object> ref = label;
     tl::Ref<FootballPanel> self = this;
