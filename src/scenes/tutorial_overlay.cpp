@@ -99,68 +99,75 @@ void register_tutorial_template(tl::Engine& engine, tl::Resources& resources) {
 
     // The order is fixed by what each step needs: the match first (coming back from it
     // resumes at step 3, with the first-run squad), then a signing in the shop, the bench
-    // that holds him, the drag onto the pitch, and his training.
-    step(root, {"Welcome", "<b>Welcome, coach!</b>\nYour first eleven are on the pitch. Let's play a match." + kTapOn})
-        .add_component<TutorialInputHandler>()
-        .changeStateInstant = true;
-    step(root, {"Match", "<b>Your team is ready.</b>\nTap PLAY.", kMatchButton, 250, 0.45f, 220, kFromUpperLeft, {-30, 30}})
-        .add_component<TutorialInputHandler>()
-        .readyForMatch = true;
-    step(root, {"KickOff",
-                "In the match, hold the screen to run with the ball and let go to catch your breath. Tap PLAY.",
-                kMatchPlay, 250, 0.86f, 300})
-        .add_component<TutorialInputHandler>()
-        .matchClick = true;
-    step(root, {"Shop", "<b>Good game!</b>\nNew players make your team stronger. Open the shop.", kShopButton, 250,
-                0.5f, 260, kFromUpperRight, {30, 30}})
-        .add_component<TutorialInputHandler>()
-        .checkForShop = true;
-    // Ring and finger go onto the first offer when the step shows.
-    step(root, {"Sign", "This striker is free for you. Tap him to sign him.", nullptr, 440, 0.1f, 220})
-        .add_component<TutorialInputHandler>()
-        .buyFromShop = true;
-    step(root, {"Bench", "He waits on your bench. Open it.", kBenchButton, 250, 0.5f, 200, kFromUpperRight, {30, 30}})
-        .add_component<TutorialInputHandler>()
-        .openBench = true;
-    {
-        // The ring stays on the new card; the finger shows the way to the striker's slot
-        // (child 3) and back, until he is dropped there.
-        tl::Object& drag = step(root, {"Drag", "Drag him onto the striker's slot up front.", kHandCard, 250, 0.9f, 200});
-        drag.child(1)->get_component<TutorialTarget>()->follow = false;
-        tl::Object& goal = kit::place(drag, "FingerGoal", {0.5f, 0.5f}, {0, 0}, {10, 10});
-        auto& at = goal.add_component<TutorialTarget>();
-        at.path = kStrikerSlot;
-        at.offset = kTouch;
-        at.follow = false;
-        drag.add_component<TutorialInputHandler>().dragCard = true;
+    // that holds him, the drag onto the pitch, and his training. The shop's and the list's
+    // steps place their ring and finger themselves when they show.
+    using Flag = bool TutorialInputHandler::*;
+    struct Step {
+        StepLook look;
+        Flag flag;
+    };
+    const Step steps[] = {
+        {{.name = "Welcome",
+          .text = "<b>Welcome, coach!</b>\nYour first eleven are on the pitch. Let's play a match." + kTapOn},
+         &TutorialInputHandler::changeStateInstant},
+        {{.name = "Match", .text = "<b>Your team is ready.</b>\nTap PLAY.", .target = kMatchButton, .ring = 250,
+          .textY = 0.45f, .textHeight = 220, .fingerAngle = kFromUpperLeft, .touch = {-30, 30}},
+         &TutorialInputHandler::readyForMatch},
+        {{.name = "KickOff",
+          .text = "In the match, hold the screen to run with the ball and let go to catch your breath. Tap PLAY.",
+          .target = kMatchPlay, .ring = 250, .textY = 0.86f},
+         &TutorialInputHandler::matchClick},
+        {{.name = "Shop", .text = "<b>Good game!</b>\nNew players make your team stronger. Open the shop.",
+          .target = kShopButton, .ring = 250, .textHeight = 260, .fingerAngle = kFromUpperRight, .touch = {30, 30}},
+         &TutorialInputHandler::checkForShop},
+        {{.name = "Sign", .text = "This striker is free for you. Tap him to sign him.", .ring = 440, .textY = 0.1f,
+          .textHeight = 220},
+         &TutorialInputHandler::buyFromShop},
+        {{.name = "Bench", .text = "He waits on your bench. Open it.", .target = kBenchButton, .ring = 250,
+          .textHeight = 200, .fingerAngle = kFromUpperRight, .touch = {30, 30}},
+         &TutorialInputHandler::openBench},
+        {{.name = "Drag", .text = "Drag him onto the striker's slot up front.", .target = kHandCard, .ring = 250,
+          .textY = 0.9f, .textHeight = 200},
+         &TutorialInputHandler::dragCard},
+        {{.name = "Card", .text = "<b>Welcome to the team!</b>\nTap his card to see him.", .target = kStrikerSlot,
+          .ring = 250, .textY = 0.55f, .textHeight = 220},
+         &TutorialInputHandler::openTrainUI},
+        {{.name = "Train", .text = "Training makes him better. Tap TRAIN.", .target = kTrainButton, .ring = 250,
+          .textY = 0.9f, .textHeight = 200},
+         &TutorialInputHandler::goToTrain},
+        {{.name = "Hold",
+          .text = "<b>Hold the screen to train harder</b>, let go to rest. Every ball gives experience; a full bar "
+                  "raises his rating and pays coins." + kTapOn,
+          .textY = 0.68f, .textHeight = 380},
+         &TutorialInputHandler::startTrain},
+        {{.name = "Players", .text = "Any player of your squad can train. Tap PLAYERS.", .target = kPlayersButton,
+          .ring = 350, .textY = 0.62f, .textHeight = 220, .fingerAngle = kFromAbove, .touch = {0, 40}},
+         &TutorialInputHandler::clickAllPlayers},
+        {{.name = "Pick", .text = "Tap a player to train him.", .ring = 250, .textY = 0.1f, .textHeight = 160},
+         &TutorialInputHandler::selectFromAll},
+        {{.name = "Switch", .text = "The arrows switch players. Tap the left one for the previous player.",
+          .target = kPreviousButton, .ring = 250, .textY = 0.7f, .textHeight = 220, .fingerAngle = kFromRight,
+          .touch = {40, 0}},
+         &TutorialInputHandler::sideButtons},
+        {{.name = "Ready",
+          .text = "<b>You are ready, coach!</b>\nTrain, sign players and win matches. DONE takes you back to your "
+                  "squad." + kTapOn,
+          .textY = 0.68f, .textHeight = 380},
+         &TutorialInputHandler::finalState},
+    };
+    for (const Step& s : steps) {
+        tl::Object& made = step(root, s.look);
+        made.add_component<TutorialInputHandler>().*s.flag = true;
     }
-    step(root, {"Card", "<b>Welcome to the team!</b>\nTap his card to see him.", kStrikerSlot, 250, 0.55f, 220})
-        .add_component<TutorialInputHandler>()
-        .openTrainUI = true;
-    step(root, {"Train", "Training makes him better. Tap TRAIN.", kTrainButton, 250, 0.9f, 200})
-        .add_component<TutorialInputHandler>()
-        .goToTrain = true;
-    step(root, {"Hold",
-                "<b>Hold the screen to train harder</b>, let go to rest. Every ball gives experience; a full bar "
-                "raises his rating and pays coins." + kTapOn,
-                nullptr, 0, 0.68f, 380})
-        .add_component<TutorialInputHandler>()
-        .startTrain = true;
-    step(root, {"Players", "Any player of your squad can train. Tap PLAYERS.", kPlayersButton, 350, 0.62f, 220, kFromAbove, {0, 40}})
-        .add_component<TutorialInputHandler>()
-        .clickAllPlayers = true;
-    // Ring and finger go onto the list's fourth row when the step shows.
-    step(root, {"Pick", "Tap a player to train him.", nullptr, 250, 0.1f, 160})
-        .add_component<TutorialInputHandler>()
-        .selectFromAll = true;
-    step(root, {"Switch", "The arrows switch to the next player. Tap the left one.", kPreviousButton, 250, 0.7f, 220, kFromRight, {40, 0}})
-        .add_component<TutorialInputHandler>()
-        .sideButtons = true;
-    step(root, {"Ready",
-                "<b>You are ready, coach!</b>\nTrain, sign players and win matches. DONE takes you back to your "
-                "squad." + kTapOn,
-                nullptr, 0, 0.68f, 380})
-        .add_component<TutorialInputHandler>()
-        .finalState = true;
+
+    // The drag step: the ring stays on the new card; the finger, placed once, shows the
+    // way to the striker's slot (child 3, the finger's goal) and back until he is there.
+    tl::Object& drag = *root.find_child("Drag");
+    drag.child(1)->get_component<TutorialTarget>()->follow = false;
+    tl::Object& goal = kit::place(drag, "FingerGoal", {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto& at = goal.add_component<TutorialTarget>();
+    at.path = kStrikerSlot;
+    at.offset = kTouch;
+    at.follow = false;
     resources.add_template("Templates/Tutorial", root);
 }
