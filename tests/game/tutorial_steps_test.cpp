@@ -112,6 +112,23 @@ TEST_F(TutorialTest, TheDragStepWaitsForAStrikerOnTheStrikersSlot) {
     EXPECT_EQ(CardPanel::instance->cardsInContent.size(), 1u) << "slot 10's striker went to the bench";
 }
 
+TEST_F(TutorialTest, TheBenchStepLeavesAnOpenBenchOpen) {
+    start_at(3);
+    tap_on(kShopButton);
+    seconds(0.7f);
+    tap_on(kStrikerOffer);
+    seconds(4.4f);
+    ASSERT_EQ(step(), 5);
+    // A press below the screen's edge reaches the hidden bench's close button and opens it.
+    tap(centre("Canvas/UIMain/CardPanel/Frame/Close"));
+    seconds(0.6f);
+    ASSERT_TRUE(CardPanel::instance->isOpen);
+    tap_on(kBenchButton);
+    seconds(0.7f);
+    EXPECT_EQ(step(), 6);
+    EXPECT_TRUE(CardPanel::instance->isOpen) << "the new striker stays in reach for the drag";
+}
+
 TEST_F(TutorialTest, ARestartResumesAtTheLastStoredStepWithTheFirstRunSquad) {
     // Quit at step 1: nothing has stored a step since the welcome.
     start();
