@@ -29,8 +29,8 @@ struct StepLook {
     const char* name;
     std::string text;
     const char* target = nullptr;  // path of the object the ring sits on; none: no ring
-    float ring = 0;                // ring diameter (the ring's width is the press reach)
-    float textY = 0.5f;            // the text box's centre, as a share of the screen height
+    float ring = 0;                // ring diameter: mostly twice the press reach, so it shows it
+    float textY = 0.5f;            // the text box's centre, as a share of the height from the bottom
     float textHeight = 300;
     // The finger's turn (degrees, counter-clockwise from pointing up) and where its tip
     // rests from the target's centre: targets at the screen's edge are pointed at from
