@@ -1,6 +1,7 @@
 #include "scenes/shop_ui.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/anim/animator.h"
 #include "platform/anim/clip.h"
@@ -47,7 +48,7 @@ void build_offer(tl::Object& parent, const char* name, tl::Vec2 anchor, Position
     panel(bg, position_color(position), 34, true).set_pointer_target(false);
     tl::Object& player = place(face, "Name", {0.5f, 0}, {0, 26}, {kOfferSize.x - 30, 56});
     label(player, "", 40, paper, tl::TextAnchor::MiddleCenter, true);
-    tl::Object& range = place(face, "Overall", {0, 1}, {24, -18}, {230, 64});
+    tl::Object& range = place(face, "Overall", {0, 1}, {24, -52}, {230, 60});
     range.rect()->set_pivot({0, 1});
     label(range, "", 50, paper, tl::TextAnchor::UpperLeft, true);
     tl::Object& badge = place(face, "Badge", {1, 1}, {-20, -16}, {92, 106});
@@ -56,6 +57,10 @@ void build_offer(tl::Object& parent, const char* name, tl::Vec2 anchor, Position
     tl::Object& pic = place(face, "Picture", {0.5f, 0}, {0, 88}, {300, 300});
     pic.rect()->set_pivot({0.5f, 0});
     image(pic, "").preserve_aspect = true;
+    // What the range above is: the rating the player will have once signed.
+    tl::Object& caption = place(face, "RatingCaption", {0, 1}, {26, -18}, {230, 34});
+    caption.rect()->set_pivot({0, 1});
+    label(caption, "RATING", 28, paper.with_alpha(0.85f), tl::TextAnchor::UpperLeft, true);
 
     tl::Object& price = place(offer, "Price", {0.5f, 0}, {0, 0}, {300, 86});
     price.rect()->set_pivot({0.5f, 0});
@@ -130,14 +135,15 @@ tl::Text& build_market(tl::Object& shop) {
     return balance;
 }
 
-// The buy prompt: the question (child 0, inline coin), a badge, accept and decline.
-tl::Button& build_prompt(tl::Object& shop) {
+// The buy prompt: the question (child 0, inline coin), a badge, accept and decline, and
+// the word on coins that fall short. Returns the accept button and that word.
+std::pair<tl::Button&, tl::Text&> build_prompt(tl::Object& shop) {
     tl::Object& prompt_bg = fill(shop, "BuyPrompt");
     backdrop(prompt_bg);
-    tl::Object& prompt = place(prompt_bg, "Prompt", {0.5f, 0.5f}, {0, 0}, {900, 620});
+    tl::Object& prompt = place(prompt_bg, "Prompt", {0.5f, 0.5f}, {0, 0}, {900, 700});
     prompt.rect()->set_pivot({0.5f, 0.5f});
     panel(prompt, paper, 52, true);
-    tl::Object& question = place(prompt, "Question", {0.5f, 0.5f}, {0, 50}, {780, 260});
+    tl::Object& question = place(prompt, "Question", {0.5f, 0.5f}, {0, 80}, {780, 260});
     auto& text = label(question, "", 54, ink, tl::TextAnchor::MiddleCenter);
     text.set_wrap(true);
     text.set_sprite_set(coin_sprites());
@@ -150,7 +156,11 @@ tl::Button& build_prompt(tl::Object& shop) {
     tl::Button& yes = button(accept, "BUY", colors::green, [] { NewShopPanel::instance->BuyAccepted(false); }, 56);
     tl::Object& decline = place(prompt, "Decline", {0.5f, 0}, {190, 60}, {340, 130});
     button(decline, "NO", colors::red, [] { NewShopPanel::instance->CloseBuyPrompt(); }, 56);
-    return yes;
+    tl::Object& short_of = place(prompt, "ShortOfCoins", {0.5f, 0}, {0, 212}, {800, 64});
+    tl::Text& words = label(short_of, "", 40, colors::red, tl::TextAnchor::MiddleCenter, true);
+    words.set_sprite_set(coin_sprites());
+    short_of.set_active(false);
+    return {yes, words};
 }
 
 std::shared_ptr<tl::AnimatorController> purchase_controller() {
@@ -242,10 +252,11 @@ void build_shop(tl::Object& ui) {
     tl::Object& shop = fill(ui, "NewShopPanel");
     backdrop(shop);
     tl::Text& balance = build_market(shop);
-    tl::Button& accept = build_prompt(shop);
+    auto [accept, short_of_coins] = build_prompt(shop);
     build_purchase(shop);
     // Added last: the panel looks its parts up when it is created.
     auto& market = shop.add_component<NewShopPanel>();
     market.walletText = balance;
     market.button = accept;
+    market.shortOfCoinsText = short_of_coins;
 }
