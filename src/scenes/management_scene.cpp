@@ -670,8 +670,8 @@ void build_management_scene(tl::Engine& engine, tl::Scene&) {
     build_ui(engine);
     // The training card shows what the card camera films.
     if (auto* view = engine.find_path("CardCamera")) {
-        for (const char* path : {"Canvas/UIMain/TrainingCard/ModelView", "Canvas/UIMain/NewShopPanel/Purchase/Body/Card/ModelView"})
-            if (auto* raw = engine.find_path(path)) view->get_component<tl::ModelView>()->show_in(*raw->get_component<tl::RawImage>());
+        if (auto* raw = engine.find_path("Canvas/UIMain/TrainingCard/ModelView"))
+            view->get_component<tl::ModelView>()->show_in(*raw->get_component<tl::RawImage>());
     }
     // Last, so that every panel has found its parts before the screen is built.
     engine.create_object("LevelManager").add_component<LevelManager>().isInXdScene = false;
