@@ -28,10 +28,11 @@ constexpr tl::Vec2 kOfferSize{440, 590};  // one offer: the card face and its pr
 constexpr float kFaceHeight = 490;
 constexpr tl::Vec2 kModelViewSize{460, 720};  // the celebrating player on the purchase screen
 constexpr tl::Color kPurchaseDim(0.02f, 0.05f, 0.08f, 0.86f);
+constexpr tl::Color kStage = tl::Color::rgb(0x183A56);  // the window the new signing celebrates in
 
 // The camera that films the new signing for the purchase screen: the models' layer only,
-// head to boots with his arms up and his jump, at the size the screen shows him. It draws
-// only while the screen is up.
+// head to boots with his arms up and his jump, at the size the screen shows him, in a
+// window of his own beside his card. It draws only while the screen is up.
 void build_purchase_camera(tl::Engine& engine, tl::RawImage& shown_in, tl::Object& body) {
     tl::Object& camera = engine.create_object("PurchaseCamera");
     camera.set_position({0, 1.05f, 3.9f});
@@ -40,7 +41,7 @@ void build_purchase_camera(tl::Engine& engine, tl::RawImage& shown_in, tl::Objec
     cam.set_field_of_view(36);
     cam.set_depth(-1);
     camera.add_component<tl::ModelView>(static_cast<int>(kModelViewSize.x), static_cast<int>(kModelViewSize.y),
-                                        kModelLayer, kPurchaseDim)
+                                        kModelLayer, kStage)
         .show_in(shown_in);
     tl::Ref<tl::Object> screen = body;
     camera.add_component<CameraGate>().when = [screen] {
@@ -266,6 +267,7 @@ void build_purchase(tl::Object& shop) {
     tl::Object& view = place(body, "ModelView", {0.5f, 0.5f}, {245, 70}, kModelViewSize);
     view.rect()->set_pivot({0.5f, 0.5f});
     auto& raw = view.add_component<tl::RawImage>();
+    raw.corner_radius = 44;
     raw.set_pointer_target(false);
     build_purchase_camera(shop.engine(), raw, body);
 

@@ -15,7 +15,7 @@ ModelView::ModelView(int width, int height, int layer, Color matte)
       height_(height),
       layer_(layer),
       matte_(matte),
-      texture_(Texture2D::render_target(width * kSupersample, height * kSupersample)) {}
+      texture_(Texture2D::render_target(width * kSupersample, height * kSupersample, true)) {}
 
 ModelView::ModelView(const ModelView& other)
     : ComponentT<ModelView>(other),
@@ -23,13 +23,13 @@ ModelView::ModelView(const ModelView& other)
       height_(other.height_),
       layer_(other.layer_),
       matte_(other.matte_),
-      texture_(Texture2D::render_target(other.width_ * kSupersample, other.height_ * kSupersample)) {}
+      texture_(Texture2D::render_target(other.width_ * kSupersample, other.height_ * kSupersample, true)) {}
 
 void ModelView::on_create() {
     auto* camera = object().get_component<Camera>();
     if (!camera) camera = &object().add_component<Camera>();
     camera->set_target_texture(texture_);
-    camera->set_background(matte_.with_alpha(0));
+    camera->set_background(matte_);
     if (layer_ >= 0) camera->set_culling_mask(1u << (layer_ & 31));
 }
 

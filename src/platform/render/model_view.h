@@ -4,9 +4,10 @@
 // layer, it draws only the renderers on that layer (see set_render_layer).
 //
 // The size is the one the picture is shown at, in screen pixels. The texture holds twice
-// as many pixels each way, and the UI's smooth filtering halves it again: edges come out
-// smoothed. The matte is the colour the picture is shown over; the clear background takes
-// it (at no opacity), so that the smoothed edges blend into it without a dark rim.
+// as many pixels each way and averages them down again after each drawing: edges come
+// out smoothed. The matte is the background the model is drawn over; an opaque one (the
+// colour of what the picture is shown on) keeps the smoothed edges true, since averaged
+// see-through pixels would blend twice and fade.
 #include <memory>
 
 #include "platform/core/math.h"
