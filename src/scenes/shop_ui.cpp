@@ -26,7 +26,7 @@ namespace {
 
 constexpr tl::Vec2 kOfferSize{440, 590};  // one offer: the card face and its price tag
 constexpr float kFaceHeight = 490;
-constexpr tl::Vec2 kModelViewSize{460, 720};  // the celebrating player on the purchase screen
+constexpr tl::Vec2 kModelViewSize{480, 720};  // the celebrating player on the purchase screen
 constexpr tl::Color kPurchaseDim(0.02f, 0.05f, 0.08f, 0.86f);
 constexpr tl::Color kStage = tl::Color::rgb(0x183A56);  // the window the new signing celebrates in
 
@@ -35,7 +35,7 @@ constexpr tl::Color kStage = tl::Color::rgb(0x183A56);  // the window the new si
 // window of his own beside his card. It draws only while the screen is up.
 void build_purchase_camera(tl::Engine& engine, tl::RawImage& shown_in, tl::Object& body) {
     tl::Object& camera = engine.create_object("PurchaseCamera");
-    camera.set_position({0, 1.05f, 3.9f});
+    camera.set_position({0, 1.05f, 4.5f});
     camera.set_local_euler({0, 180, 0});
     auto& cam = camera.add_component<tl::Camera>();
     cam.set_field_of_view(36);
@@ -256,15 +256,15 @@ void build_purchase(tl::Object& shop) {
     panel(plate, colors::gold, 85, true).set_pointer_target(false);
     tl::Object& overall = place(body, "Overall", {0.5f, 0.5f}, {-440, 370}, {170, 120});
     label(overall, "", 84, ink, tl::TextAnchor::MiddleCenter, true);
-    tl::Object& star = place(body, "Star", {0.5f, 0.5f}, {420, 420}, {150, 150});
+    tl::Object& star = place(body, "Star", {0.5f, 0.5f}, {-430, -190}, {150, 150});
     image(star, "UI/Star").preserve_aspect = true;
-    tl::Object& sparkle = place(body, "Sparkle", {0.5f, 0.5f}, {-470, -170}, {90, 90});
+    tl::Object& sparkle = place(body, "Sparkle", {0.5f, 0.5f}, {-20, 460}, {80, 80});
     image(sparkle, "UI/Star").preserve_aspect = true;
-    tl::Object& sparkle2 = place(body, "Sparkle", {0.5f, 0.5f}, {30, 400}, {70, 70});
+    tl::Object& sparkle2 = place(body, "Sparkle", {0.5f, 0.5f}, {-480, 190}, {60, 60});
     image(sparkle2, "UI/Star").preserve_aspect = true;
 
     // The new player himself, celebrating beside his card, as his own camera films him.
-    tl::Object& view = place(body, "ModelView", {0.5f, 0.5f}, {245, 70}, kModelViewSize);
+    tl::Object& view = place(body, "ModelView", {0.5f, 0.5f}, {250, 70}, kModelViewSize);
     view.rect()->set_pivot({0.5f, 0.5f});
     auto& raw = view.add_component<tl::RawImage>();
     raw.corner_radius = 44;
