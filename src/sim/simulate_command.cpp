@@ -146,6 +146,9 @@ std::string format(const char* f, double a, double b = 0, double c = 0) {
     return buf;
 }
 
+// JSON figures to four places: enough for a designer, and no float noise.
+double rounded(double x) { return std::round(x * 1e4) / 1e4; }
+
 double per_core(const SimulationReport& r) { return r.cpuSeconds > 0 ? r.matches / r.cpuSeconds : 0; }
 
 void print_table(const SimulationReport& report, const SimulationOptions& options) {
@@ -185,14 +188,14 @@ nlohmann::json as_json(const SimulationReport& report, const SimulationOptions& 
     out["seed"] = options.seed;
     out["matchesPerDifficulty"] = options.matchesPerBand;
     out["goalTarget"] = f.goalTarget;
-    out["runner"] = {{"pace", f.runnerPace}, {"tapPower", f.tapPower}, {"recovery", f.recovery}};
+    out["runner"] = {{"pace", rounded(f.runnerPace)}, {"tapPower", rounded(f.tapPower)}, {"recovery", rounded(f.recovery)}};
     out["opponentPowers"] = f.opponentPowers;
     out["rhythms"] = nlohmann::json::array();
     for (const RhythmResult& r : report.rhythms) {
         nlohmann::json rhythm = {{"name", r.rhythm.name},
                                  {"description", r.rhythm.describe()},
-                                 {"hold", r.rhythm.hold},
-                                 {"rest", r.rhythm.rest},
+                                 {"hold", rounded(r.rhythm.hold)},
+                                 {"rest", rounded(r.rhythm.rest)},
                                  {"difficulties", nlohmann::json::array()}};
         for (const BandResult& b : r.bands) {
             const auto [lo, hi] = win_interval(b.wins, b.matches);
@@ -201,16 +204,16 @@ nlohmann::json as_json(const SimulationReport& report, const SimulationOptions& 
                                               {"highestDifference", b.band.highest},
                                               {"openBelow", b.band.openBelow},
                                               {"openAbove", b.band.openAbove},
-                                              {"opponentPace", b.opponentPace},
+                                              {"opponentPace", rounded(b.opponentPace)},
                                               {"matches", b.matches},
                                               {"finished", b.finished},
                                               {"wins", b.wins},
-                                              {"winRate", b.winRate()},
-                                              {"winRateLow", lo},
-                                              {"winRateHigh", hi},
-                                              {"goalsFor", b.goalsFor},
-                                              {"goalsAgainst", b.goalsAgainst},
-                                              {"seconds", b.seconds}});
+                                              {"winRate", rounded(b.winRate())},
+                                              {"winRateLow", rounded(lo)},
+                                              {"winRateHigh", rounded(hi)},
+                                              {"goalsFor", rounded(b.goalsFor)},
+                                              {"goalsAgainst", rounded(b.goalsAgainst)},
+                                              {"seconds", rounded(b.seconds)}});
         }
         out["rhythms"].push_back(std::move(rhythm));
     }

@@ -61,6 +61,8 @@ CommandLineResult parse_command_line(std::span<const std::string_view> args) {
             if (!switch_flag(o.version)) return fail(name + " takes no value");
         } else if (flag == "--headless") {
             if (!switch_flag(o.headless)) return fail(name + " takes no value");
+        } else if (flag == "--verbose") {
+            if (!switch_flag(o.verbose)) return fail(name + " takes no value");
         } else if (flag == "--data-dir" || flag == "--script" || flag == "--record") {
             const auto v = value();
             if (!v || v->empty()) return fail(name + " needs a path");
@@ -110,6 +112,8 @@ std::string usage() {
            "  --record FILE    write this run's input as a script that replays it\n"
            "  --scene N        start in the scene with build index N (default 0; the\n"
            "                   engine's demo screens live at 7, 8 and 9)\n"
+           "  --verbose        also show what the display and sound libraries print\n"
+           "                   while they start (hidden otherwise)\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"
