@@ -153,8 +153,9 @@ double per_core(const SimulationReport& r) { return r.cpuSeconds > 0 ? r.matches
 
 void print_table(const SimulationReport& report, const SimulationOptions& options) {
     const DuelFigures& f = report.figures;
-    std::printf("The match, played by bots: first to %d goals; %d matches a difficulty for each rhythm (seed %llu).\n",
-                f.goalTarget, options.matchesPerBand, static_cast<unsigned long long>(options.seed));
+    std::printf("The match, played by bots: first to %d goals; %d match%s a difficulty for each rhythm (seed %llu).\n",
+                f.goalTarget, options.matchesPerBand, options.matchesPerBand == 1 ? "" : "es",
+                static_cast<unsigned long long>(options.seed));
     std::printf("Runner: pace %g, +%g a second while the screen is held, %g s of effort exhaust him,\n"
                 "        %g s of effort recovered a second while let go.\n",
                 static_cast<double>(f.runnerPace), static_cast<double>(f.tapPower), static_cast<double>(f.exhaustion),
@@ -164,7 +165,7 @@ void print_table(const SimulationReport& report, const SimulationOptions& option
     std::printf("), %d or more.\n", kWeakestTeam);
     for (const RhythmResult& r : report.rhythms) {
         std::printf("\n%s: %s\n", r.rhythm.name.c_str(), r.rhythm.describe().c_str());
-        std::printf("  %-11s %-12s %-9s %-6s %-13s %-9s %s\n", "difficulty", "power diff", "rival pace", "won",
+        std::printf("  %-12s %-13s %-12s %-7s %-12s %-10s %s\n", "difficulty", "power diff", "rival pace", "won",
                     "95 % range", "score", "length");
         for (const BandResult& b : r.bands) {
             const auto [lo, hi] = win_interval(b.wins, b.matches);
@@ -173,12 +174,12 @@ void print_table(const SimulationReport& report, const SimulationOptions& option
             std::string score = format("%.1f-%.1f", b.goalsFor, b.goalsAgainst);
             std::string length = format("%.0f s", b.seconds);
             if (b.finished < b.matches) length += " (" + std::to_string(b.matches - b.finished) + " unfinished)";
-            std::printf("  %-11s %-12s %-10s %-6s %-13s %-9s %s\n", difficulty_name(b.band.difficulty),
+            std::printf("  %-12s %-13s %-12s %-7s %-12s %-10s %s\n", difficulty_name(b.band.difficulty),
                         differences(b.band).c_str(), format("%g", b.opponentPace).c_str(), won.c_str(), range.c_str(),
                         score.c_str(), length.c_str());
         }
     }
-    std::printf("\n%ld matches in %.1f s on %d worker%s: %.0f matches a second per core.\n", report.matches,
+    std::printf("\n%ld matches in %.1f s on %d worker%s: %.3g matches a second per core.\n", report.matches,
                 report.wallSeconds, report.workers, report.workers == 1 ? "" : "s", per_core(report));
 }
 
