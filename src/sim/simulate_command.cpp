@@ -257,12 +257,15 @@ std::string simulate_usage() {
            "matches won (with its 95 % range), the mean score and the mean length.\n"
            "\n"
            "  --matches N      matches for each difficulty and rhythm (default 200)\n"
-           "  --policy LIST    the bots' rhythms, comma-separated: " + rhythm_names() + ",\n"
+           "  --policy LIST    the bots' rhythms, comma-separated:\n"
+           "                   " + rhythm_names() + ",\n"
            "                   all, or HOLD/REST in seconds like 2/1 (default: all but idle)\n"
            "  --json           machine-readable output\n"
            "  --seed N         the bots' timing (default 1): the same seed, the same table\n"
            "  --jobs N         worker processes (default: one per core)\n"
-           "  --help           show this text\n";
+           "  --help           show this text\n"
+           "\n"
+           "exit codes: 0 done, 1 failed to run, 2 bad arguments\n";
 }
 
 int run_simulate_command(std::span<const std::string_view> args) {

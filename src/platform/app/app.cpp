@@ -40,12 +40,12 @@ std::unique_ptr<Backend> open_backend(Runtime& runtime, const CommandLine& cmd) 
 
 }  // namespace
 
-int run_app(int argc, char** argv, const GameSetup& setup) {
+int run_app(int argc, char** argv, const GameSetup& setup, std::string_view more_usage) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const CommandLineResult parsed = parse_command_line(args);
     if (!parsed.error.empty()) return complain("touchline: " + parsed.error, 2);
     const CommandLine& cmd = parsed.options;
-    if (cmd.help) return std::fputs(usage().c_str(), stdout), 0;
+    if (cmd.help) return std::fputs((usage() + std::string(more_usage)).c_str(), stdout), 0;
     if (cmd.version) return std::puts(version_line().c_str()), 0;
 
     // Said before anything starts: nothing else on the way would tell.

@@ -117,8 +117,8 @@ std::string usage() {
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"
-           "exit codes: 0 done, 1 failed to run, 2 bad command line or script line,\n"
-           "            3 a script named an object that is not on screen\n";
+           "exit codes: 0 done, 1 failed to run (or no display), 2 bad command line or\n"
+           "            script line, 3 a script named an object that is not on screen\n";
 }
 
 std::string version_line() { return std::string("touchline ") + TOUCHLINE_VERSION; }
