@@ -72,7 +72,8 @@ MatchOutcome MatchBot::play(const MatchSetup& setup, const Rhythm& rhythm) {
     tl::Random beat(setup.seed);
     int point = 0;
     bool holding = false, waiting = false;
-    float left = 0;  // seconds until the finger's next move
+    float left = 0;    // seconds until the finger's next move
+    float waited = 0;  // seconds the current point has waited for its kick-off
     auto down = [&] {
         input.feed_pointer_down(kFinger);
         holding = true;
@@ -84,7 +85,6 @@ MatchOutcome MatchBot::play(const MatchSetup& setup, const Rhythm& rhythm) {
 
     const long frames = static_cast<long>(setup.timeLimit / frame);
     for (long f = 1; f <= frames; ++f) {
-        const float t = static_cast<float>(f) * frame;
         switch (LevelManager::gamestate) {
             case GameState::BeforeStart:
                 if (holding) up();
@@ -94,6 +94,7 @@ MatchOutcome MatchBot::play(const MatchSetup& setup, const Rhythm& rhythm) {
                     beat.set_seed(mix_seed(setup.seed, static_cast<uint64_t>(point++)));
                     left = beat.range(kKickOffQuickest, kKickOffSlowest);
                     waiting = true;
+                    waited = 0;
                 } else if ((left -= frame) <= 0 && rhythm.presses) {
                     down();
                     left = stray(beat, rhythm.hold);
@@ -118,13 +119,13 @@ MatchOutcome MatchBot::play(const MatchSetup& setup, const Rhythm& rhythm) {
                 break;
         }
         runtime_->step_frame();
+        out.seconds = static_cast<float>(f) * frame;
         if (ScoreBoard::instance->gameOver) {
             out.finished = true;
             out.won = LevelManager::gamestate == GameState::Victory;
-            out.seconds = t;
             break;
         }
-        out.seconds = t;
+        if (waiting && (waited += frame) > MatchSetup::kKickOffPatience) break;
     }
     out.goalsFor = ScoreBoard::instance->myScoreInt;
     out.goalsAgainst = ScoreBoard::instance->enemyScoreInt;

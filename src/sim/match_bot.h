@@ -15,6 +15,8 @@ struct MatchSetup {
     uint64_t seed = 1;  // the bot's timing; the same seed plays the same beats
     // Seconds of game time after which a match that is still going is given up.
     float timeLimit = 600;
+    // A bot that lets a point wait this long for its kick-off never kicks off: given up.
+    static constexpr float kKickOffPatience = 30;
 };
 
 struct MatchOutcome {
