@@ -27,7 +27,7 @@ head -c 24 root/usr/share/icons/hicolor/256x256/apps/touchline.png | tail -c 8 |
     grep -qx ' 0 0 1 0 0 0 1 0' || fail "the icon is not 256 x 256"
 
 printf 'wait 2\ndump-state state.json\nquit\n' > run.txt
-root/usr/games/touchline --headless --verbose --seed 1 --data-dir data --script run.txt 2> run.log ||
+env -u TOUCHLINE_ASSET_DIR root/usr/games/touchline --headless --verbose --seed 1 --data-dir data --script run.txt 2> run.log ||
     fail "the installed game failed: $(tail -5 run.log)"
 grep -qx "Pictures and sounds: $scratch/root/usr/share/games/touchline" run.log ||
     fail "the installed game did not use its own pictures: $(grep Pictures run.log)"

@@ -1,21 +1,24 @@
 #include "platform/io/resources.h"
 
+#include <cstdlib>
+
 namespace tl {
 
-std::filesystem::path find_asset_dir(const std::filesystem::path& executable, const std::filesystem::path& fallback) {
+std::filesystem::path find_asset_dir(const std::filesystem::path& executable) {
     const std::filesystem::path here = executable.parent_path();
-    for (const std::filesystem::path& dir : {here / "assets", here / ".." / "share" / "games" / "touchline"}) {
+    const std::filesystem::path beside = here / "assets";
+    for (const std::filesystem::path& dir : {beside, here / ".." / "share" / "games" / "touchline"}) {
         std::error_code ec;
         if (std::filesystem::is_directory(dir, ec)) return dir.lexically_normal();
     }
-    return fallback;
+    return beside;
 }
 
 std::filesystem::path default_asset_dir() {
+    if (const char* dir = std::getenv("TOUCHLINE_ASSET_DIR"); dir && *dir) return dir;
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path built(TOUCHLINE_DEFAULT_ASSET_DIR);
-    return ec ? built : find_asset_dir(self, built);
+    return ec ? std::filesystem::path("assets") : find_asset_dir(self);
 }
 
 std::optional<std::filesystem::path> Resources::find_file(const std::string& path,
