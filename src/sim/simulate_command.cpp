@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kMostMatches = 1000000;
 constexpr int kMostWorkers = 256;
+constexpr int kMostPower = 100000;
 
 struct Arguments {
     SimulationOptions options;
@@ -84,6 +85,14 @@ std::string parse(std::span<const std::string_view> args, Arguments& a) {
             if (ec != std::errc() || end != v->data() + v->size() || v->empty())
                 return "--seed: '" + std::string(*v) + "' is not a whole number";
             a.options.seed = seed;
+        } else if (flag == "--powers") {
+            const auto v = value();
+            const size_t slash = v ? v->find('/') : std::string_view::npos;
+            int team = 0, opponent = 0;
+            if (slash == std::string_view::npos || !parse_count(v->substr(0, slash), 1, kMostPower, team) ||
+                !parse_count(v->substr(slash + 1), 1, kMostPower, opponent))
+                return "--powers needs a team power and an opponent power like 11/9";
+            a.options.powers = std::pair(team, opponent);
         } else if (flag == "--policy") {
             const auto v = value();
             if (!v || v->empty()) return "--policy needs a rhythm: " + rhythm_names() + ", all, or HOLD/REST in seconds";
@@ -160,9 +169,13 @@ void print_table(const SimulationReport& report, const SimulationOptions& option
                 "        %g s of effort recovered a second while let go.\n",
                 static_cast<double>(f.runnerPace), static_cast<double>(f.tapPower), static_cast<double>(f.exhaustion),
                 static_cast<double>(f.recovery));
-    std::printf("Teams: every power within %d of each opponent power (", kGridReach);
-    for (size_t i = 0; i < f.opponentPowers.size(); ++i) std::printf("%s%d", i ? " " : "", f.opponentPowers[i]);
-    std::printf("), %d or more.\n", kWeakestTeam);
+    if (options.powers) {
+        std::printf("Teams: power %d against an opponent of power %d.\n", options.powers->first, options.powers->second);
+    } else {
+        std::printf("Teams: every power within %d of each opponent power (", kGridReach);
+        for (size_t i = 0; i < f.opponentPowers.size(); ++i) std::printf("%s%d", i ? " " : "", f.opponentPowers[i]);
+        std::printf("), %d or more.\n", kWeakestTeam);
+    }
     for (const RhythmResult& r : report.rhythms) {
         std::printf("\n%s: %s\n", r.rhythm.name.c_str(), r.rhythm.describe().c_str());
         std::printf("  %-12s %-13s %-12s %-7s %-12s %-10s %s\n", "difficulty", "power diff", "rival pace", "won",
@@ -191,6 +204,7 @@ nlohmann::json as_json(const SimulationReport& report, const SimulationOptions& 
     out["goalTarget"] = f.goalTarget;
     out["runner"] = {{"pace", rounded(f.runnerPace)}, {"tapPower", rounded(f.tapPower)}, {"recovery", rounded(f.recovery)}};
     out["opponentPowers"] = f.opponentPowers;
+    if (options.powers) out["powers"] = {{"team", options.powers->first}, {"opponent", options.powers->second}};
     out["rhythms"] = nlohmann::json::array();
     for (const RhythmResult& r : report.rhythms) {
         nlohmann::json rhythm = {{"name", r.rhythm.name},
@@ -260,6 +274,8 @@ std::string simulate_usage() {
            "  --policy LIST    the bots' rhythms, comma-separated:\n"
            "                   " + rhythm_names() + ",\n"
            "                   all, or HOLD/REST in seconds like 2/1 (default: all but idle)\n"
+           "  --powers T/O     only a team of power T against an opponent of power O\n"
+           "                   (11/9 is a new squad's first match)\n"
            "  --json           machine-readable output\n"
            "  --seed N         the bots' timing (default 1): the same seed, the same table\n"
            "  --jobs N         worker processes (default: one per core)\n"

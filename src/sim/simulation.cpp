@@ -198,7 +198,16 @@ SimulationReport run_simulation(const SimulationOptions& options, const std::fun
     {
         MatchBot bot;  // the scene's figures and the power table, read from the game
         report.figures = bot.figures();
-        bands = difficulty_bands(report.figures.opponentPowers);
+        if (options.powers) {
+            const auto [team, opponent] = *options.powers;
+            DifficultyBand only;
+            only.difficulty = EndMatchEnemy::DifficultFor(team - opponent);
+            only.lowest = only.highest = team - opponent;
+            only.cells = {*options.powers};
+            bands = {only};
+        } else {
+            bands = difficulty_bands(report.figures.opponentPowers);
+        }
         for (size_t r = 0; r < options.rhythms.size(); ++r)
             for (size_t b = 0; b < bands.size(); ++b)
                 for (int m = 0; m < options.matchesPerBand; ++m) jobs.push_back({r, b, m});

@@ -8,6 +8,7 @@
 // place in the grid, so the figures do not depend on the number of workers.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ struct SimulationOptions {
     uint64_t seed = 1;
     int workers = 1;  // 1: in this process
     float timeLimit = 600;
+    // One pairing (team power, opponent power) instead of the grid.
+    std::optional<std::pair<int, int>> powers;
 };
 
 struct SimulationReport {

@@ -24,11 +24,13 @@ check(rows["Impossible"]["wins"] == 0, "impossible: %s" % rows["Impossible"])
 check(table["speed"]["matches"] == 5 and table["speed"]["workers"] == 2, "speed: %s" % table["speed"])
 PY
 
-# On a terminal the bar shows on stderr, and is gone when the table comes.
-script -qec "'$bin' simulate --matches 1 --jobs 1 --policy tapper" /dev/null > tty.txt || fail "simulate on a terminal failed"
-grep -q 'matches\]\?' tty.txt && grep -q '\[#*' tty.txt || fail "no progress bar on a terminal: $(cat tty.txt)"
+# On a terminal the bar shows on stderr, and is gone when the table comes. One pairing:
+# the first match of a new squad, where kicking off and never holding loses.
+script -qec "'$bin' simulate --matches 2 --jobs 1 --policy tapper --powers 11/9" /dev/null > tty.txt ||
+    fail "simulate on a terminal failed"
+grep -q '\[#\+ *\] 1/2 matches' tty.txt || fail "no progress bar on a terminal: $(cat -v tty.txt)"
 grep -q '^tapper: kicks off, then never holds' tty.txt || fail "no table: $(cat tty.txt)"
-grep -q '^  normal .* 0 %' tty.txt || fail "the tapper's normal row: $(cat tty.txt)"
+grep -q '^  normal  *+2  *2.1  *0 %' tty.txt || fail "the tapper's first match: $(cat tty.txt)"
 
 set +e
 "$bin" simulate --policy sprint > /dev/null 2> bad.txt
