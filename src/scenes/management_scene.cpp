@@ -64,7 +64,7 @@ struct SlotSpot {
     PositionEnum position;
 };
 constexpr std::array<SlotSpot, 11> kSlots = {{
-    {{0.50f, 0.11f}, PositionEnum::GK},
+    {{0.50f, 0.125f}, PositionEnum::GK},  // clear of the hand opener along the bottom edge
     {{0.13f, 0.34f}, PositionEnum::Def},
     {{0.38f, 0.31f}, PositionEnum::Def},
     {{0.62f, 0.31f}, PositionEnum::Def},
@@ -380,8 +380,8 @@ void build_training_panel(tl::Object& ui) {
 // The player list: the list box on child 0 of the backdrop at child 0 (its scroll view on
 // the box's child 1), the prompt on child 0 of the backdrop at child 1 (its text on
 // child 0, its buttons under child 1: accept, notice, refuse).
-void build_player_list(tl::Object& ui) {
-    tl::Object& list_ui = fill(ui, "PlayerSelectUI");
+void build_player_list(tl::Object& canvas) {
+    tl::Object& list_ui = fill(canvas, "PlayerSelectUI");
     tl::Object& list_bg = fill(list_ui, "ListBackdrop");
     backdrop(list_bg);
     tl::Object& box = place(list_bg, "List", {0.5f, 0.5f}, {0, -20}, {960, 1560});
@@ -407,11 +407,12 @@ void build_player_list(tl::Object& ui) {
     tl::Object& question = place(prompt, "Question", {0.5f, 1}, {0, -60}, {780, 260});
     label(question, "", 50, ink, tl::TextAnchor::MiddleCenter).set_wrap(true);
     tl::Object& buttons = place(prompt, "Buttons", {0.5f, 0}, {0, 50}, {780, 130});
-    tl::Object& accept = place(buttons, "Accept", {0, 0.5f}, {180, 0}, {340, 120});
+    // YES on the left, NO on the right, a clear gap between them; OK alone in the middle.
+    tl::Object& accept = place(buttons, "Accept", {0, 0.5f}, {30, 0}, {340, 120});
     button(accept, "YES", kit::colors::green, [] { PlayerSelectUI::instance->TrainAccepted(); }, 52);
     tl::Object& notice = place(buttons, "Notice", {0.5f, 0.5f}, {0, 0}, {340, 120});
     button(notice, "OK", kit::colors::blue, [] { PlayerSelectUI::instance->CloseTrainPrompt(); }, 52);
-    tl::Object& refuse = place(buttons, "Refuse", {1, 0.5f}, {-180, 0}, {340, 120});
+    tl::Object& refuse = place(buttons, "Refuse", {1, 0.5f}, {-30, 0}, {340, 120});
     button(refuse, "NO", kit::colors::red, [] { PlayerSelectUI::instance->CloseTrainPrompt(); }, 52);
     list_ui.add_component<PlayerSelectUI>();
 }
@@ -605,7 +606,6 @@ void build_ui(tl::Engine& engine) {
     build_tactics(ui);
     build_shop_side(ui);
     build_training_panel(ui);
-    build_player_list(ui);
     build_match_panel(ui);
     build_shop(ui);
     settings.set_as_last_sibling();
@@ -620,16 +620,21 @@ void build_ui(tl::Engine& engine) {
     build_training_card(ui);
     fill(ui, "BonusTextParent").add_component<BonusTextParent>();
 
-    // While a card is held, sliding it down to the bottom edge opens the hand.
-    tl::Object& hover = place(ui, "HandOpener", {0.5f, 0}, {0, 0}, {1080, 140});
+    // While a card is held, sliding it down to the bottom edge opens the hand. A thin strip,
+    // below the keeper's card, so that a press on him is only ever a press on him.
+    constexpr float kOpener = 60;
+    tl::Object& hover = place(ui, "HandOpener", {0.5f, 0}, {0, 0}, {1080, kOpener});
     hover.rect()->set_anchors({0, 0}, {1, 0});
-    hover.rect()->set_size_delta({0, 140});
+    hover.rect()->set_size_delta({0, kOpener});
     hover.rect()->set_pivot({0.5f, 0});
     auto& hover_img = hover.add_component<tl::Image>();
     hover_img.set_color(tl::Color::clear());
     hover_img.set_pointer_target(false);
     hover.add_component<OpenUIOnHover>();
 
+    // The list serves the squad screen and the training view alike, so it lies over both
+    // (the way into training hides everything under UIMain).
+    build_player_list(canvas);
     build_blocker(canvas, "TransitionBlocker").add_component<TransitionInputBlocker>();
     build_blocker(canvas, "FootballBlocker").add_component<FootballInputBlockerPanel>();
     // The frame-time readout is for engineers: present, switched off.
