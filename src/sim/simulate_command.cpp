@@ -113,7 +113,7 @@ std::string parse(std::span<const std::string_view> args, Arguments& a) {
                 }
             }
         } else {
-            return "simulate: unknown option '" + name + "' (see touchline simulate --help)";
+            return "unknown option '" + name + "' (see touchline simulate --help)";
         }
     }
     return "";
@@ -287,7 +287,7 @@ std::string simulate_usage() {
 int run_simulate_command(std::span<const std::string_view> args) {
     Arguments a;
     if (const std::string error = parse(args, a); !error.empty()) {
-        std::fprintf(stderr, "touchline %s\n", error.starts_with("simulate:") ? error.c_str() : ("simulate: " + error).c_str());
+        std::fprintf(stderr, "touchline simulate: %s\n", error.c_str());
         return 2;
     }
     if (a.help) return std::fputs(simulate_usage().c_str(), stdout), 0;
