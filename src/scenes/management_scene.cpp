@@ -228,9 +228,9 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
     tray.shadow.offset = {0, 10};
     tl::Object& scroll_obj = fill(frame, "Scroll", 0, 20, 0, 70);
     scroll_view(scroll_obj, true, {30, 30, 10, 10}, 22);
-    // Under the cards: what the strip is for, seen while it is empty.
+    // What the strip is for; the hand shows it only while it holds no card.
     tl::Object& hint = place(scroll_obj, "Hint", {0.5f, 0.5f}, {0, 0}, {960, 60});
-    label(hint, "Rested and new players wait here", 36, paper.with_alpha(0.4f), tl::TextAnchor::MiddleCenter);
+    label(hint, "Rested and new players wait here", 36, paper.with_alpha(0.55f), tl::TextAnchor::MiddleCenter);
     hint.set_as_first_sibling();
 
     tl::Object& header = place(frame, "Header", {0.5f, 1}, {0, -36}, {700, 56});
@@ -246,6 +246,7 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
     r.set_offset_min({0, -closed});
     r.set_offset_max({0, -closed});
     cards.fieldRect = field.rect();
+    cards.emptyHint = hint;
     return hand;
 }
 
