@@ -8,8 +8,7 @@
 #include "scenes/ui_kit.h"
 #include "team/card.h"
 #include "team/player_bar.h"
-#include "tutorial/tutorial_input_handler.h"
-#include "tutorial/tutorial_panel.h"
+#include "scenes/tutorial_overlay.h"
 
 namespace {
 
@@ -100,67 +99,11 @@ void level_up_template(tl::Engine& engine, tl::Resources& resources) {
     resources.add_template("Templates/LevelUpText", root);
 }
 
-// A step of the tutorial overlay: the highlighted area (child 0), the pointing finger (1)
-// and the text (2).
-tl::Object& tutorial_step(tl::Object& overlay, const char* name, const std::string& text, tl::Vec2 area,
-                          float area_size) {
-    tl::Object& step = kit::fill(overlay, name);
-    step.set_active(false);
-    tl::Object& ring = kit::place(step, "Area", {0, 0}, area, {area_size, area_size});
-    kit::image(ring, "UI/Ring", kit::colors::gold);
-    tl::Object& finger = kit::place(step, "Finger", {0, 0}, area + tl::Vec2(60, -90), {150, 150});
-    kit::image(finger, "UI/Finger");
-    // A step that asks for a press anywhere shows no ring and no finger.
-    ring.set_active(area_size > 0);
-    finger.set_active(area_size > 0);
-    tl::Object& box = kit::place(step, "Text", {0.5f, 0.5f}, {0, 120}, {900, 420});
-    kit::panel(box, paper, 40, true).set_pointer_target(false);
-    tl::Object& words = kit::fill(box, "Words", 40, 30, 40, 30);
-    auto& t = kit::label(words, text, 46, ink, tl::TextAnchor::MiddleCenter, false);
-    t.set_wrap(true);
-    // The whole screen takes the press that moves the tutorial on.
-    auto& catcher = step.add_component<tl::Image>();
-    catcher.set_color(tl::Color::clear());
-    catcher.set_pointer_target(true);
-    return step;
-}
-
-void tutorial_template(tl::Engine& engine, tl::Resources& resources) {
-    tl::Object& root = engine.create_template("Tutorial");
-    root.add_component<tl::RectTransform>().stretch();
-    auto& bg = root.add_component<tl::Image>();
-    bg.set_color(tl::Color(0, 0, 0, 0.55f));
-    bg.set_pointer_target(true);
-    root.add_component<TutorialPanel>();
-
-    tl::Object& welcome = tutorial_step(
-        root, "Welcome",
-        "<b>Welcome, coach!</b>\nYour eleven are on the pitch. Tap a card to see a player, hold a card to drag "
-        "it to another slot of his position.\n\n<color=#0097DE>Tap to continue</color>",
-        {540, 960}, 0);
-    welcome.add_component<TutorialInputHandler>().changeStateInstant = true;
-    tl::Object& done = tutorial_step(
-        root, "Ready",
-        "Train your players to raise their rating, and fill all eleven slots to play a match.\n\n"
-        "<color=#0097DE>Tap to start</color>",
-        {540, 960}, 0);
-    done.add_component<TutorialInputHandler>().finalState = true;
-    // Every scene change before the end resumes the tutorial at step 3.
-    tl::Object& spare = tutorial_step(root, "Spare", "", {540, 960}, 0);
-    spare.add_component<TutorialInputHandler>().changeStateInstant = true;
-    tl::Object& back = tutorial_step(
-        root, "Back",
-        "<b>Welcome back, coach!</b>\nYour squad is ready for the next one.\n\n<color=#0097DE>Tap to start</color>",
-        {540, 960}, 0);
-    back.add_component<TutorialInputHandler>().finalState = true;
-    resources.add_template("Templates/Tutorial", root);
-}
-
 }  // namespace
 
 void register_templates(tl::Engine& engine, tl::Resources& resources) {
     card_template(engine, resources);
     player_bar_template(engine, resources);
     level_up_template(engine, resources);
-    tutorial_template(engine, resources);
+    register_tutorial_template(engine, resources);
 }
