@@ -304,7 +304,7 @@ void build_tactics(tl::Object& ui) {
     // Half the screen less half a tile on either end: the tile at a stop stands in the middle.
     constexpr float kTile = 260;
     const float pad = tl::service<tl::Input>().screen_size().x * 0.5f - kTile * 0.5f;
-    auto& scroll = scroll_view(fill(frame, "Scroll", 0, 16, 0, 84), true, {pad, pad, 10, 10}, 40);
+    auto& scroll = scroll_view(fill(frame, "Scroll", 0, 50, 0, 84), true, {pad, pad, 10, 10}, 40);
     scroll.inertia = false;  // the snapping does the gliding
     tl::Object& content = scroll.content->object();
     const char* formations[7] = {"4-4-2", "4-3-3", "4-2-3-1", "3-5-2", "5-3-2", "4-5-1", "3-4-3"};
@@ -320,6 +320,10 @@ void build_tactics(tl::Object& ui) {
     }
     tl::Object& title = place(frame, "Title", {0.5f, 1}, {0, -14}, {600, 60});
     label(title, "TACTICS", 44, paper, tl::TextAnchor::MiddleCenter, true);
+    // The board only shows the formations; say so, or a pick looks ignored.
+    tl::Object& note = place(frame, "Note", {0.5f, 0}, {0, 10}, {900, 44});
+    label(note, "Preview only: your squad keeps its formation", 30, paper.with_alpha(0.65f),
+          tl::TextAnchor::MiddleCenter);
     tl::Object& close = place(frame, "Close", {1, 1}, {-20, -14}, {84, 84});
     icon_button(close, "Icons/Close", kit::colors::grey, [] { TacticsPanel::instance->OpenCloseUI(); });
 }
