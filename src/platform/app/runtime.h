@@ -20,6 +20,7 @@ struct RuntimeOptions {
     int width = 1080;  // the logical screen, in pixels
     int height = 1920;
     std::filesystem::path data_dir;   // where the game's files live; empty: nothing is saved
+    bool background_saves = false;    // saves are written by a writer thread (the game's runs)
     std::filesystem::path asset_dir;  // generated pictures, sounds and data assets
 };
 

@@ -1,6 +1,10 @@
 #include "platform/io/log_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,8 +14,17 @@ namespace tl {
 
 LogFile::LogFile(const std::filesystem::path& dir) {
     const std::filesystem::path path = dir / "touchline.log";
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) throw IoError(path.string() + ": cannot create: " + std::strerror(errno));
+    std::filesystem::path previous = path;
+    previous += ".1";
+    ::rename(path.c_str(), previous.c_str());  // nothing to keep on a first run
+    // O_NOFOLLOW: a planted link must not make the log overwrite another file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) file_ = ::fdopen(fd, "w");
+    if (!file_) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        throw IoError(path.string() + ": cannot create: " + std::strerror(error));
+    }
 }
 
 LogFile::~LogFile() {

@@ -1,10 +1,11 @@
 #pragma once
 // Sends the game's log lines to stderr and to touchline.log in the data folder.
 //
-// Each run starts the file anew: the log tells about the last run only, and two runs with
-// the same seed and script leave the same file. Lines are flushed one by one, so a crash
-// keeps everything logged before it. The log is a stream, not a record, and is appended
-// to in place rather than replaced like the game's other files.
+// Each run starts the file anew and keeps the previous run's as touchline.log.1, so the
+// log of a run that crashed survives the next start, and two runs with the same seed and
+// script leave the same touchline.log. Lines are flushed one by one, so a crash keeps
+// everything logged before it. The log is a stream, not a record, and is appended to in
+// place rather than replaced like the game's other files.
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -15,7 +16,8 @@ namespace tl {
 
 class LogFile {
 public:
-    // Opens (truncates) dir/touchline.log; throws IoError when it cannot.
+    // Moves dir/touchline.log to touchline.log.1 and opens a new one; throws IoError when
+    // it cannot.
     explicit LogFile(const std::filesystem::path& dir);
     ~LogFile();
     LogFile(const LogFile&) = delete;
