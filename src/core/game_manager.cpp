@@ -21,7 +21,7 @@ int GameManager::MatchWon() { return read("matchWon", 0); }
 void GameManager::MatchWon(int value) { write("matchWon", value); }
 int GameManager::MatchWonCount() { return read("matchWonCount", 1, 1, kMaxWins + 1); }
 void GameManager::MatchWonCount(int value) { write("matchWonCount", value); }
-int GameManager::TotalCoin() { return read("totalCoin", 0, 0, kMaxCoins); }
+int GameManager::TotalCoin() { return read("totalCoin", 0, -kMaxCoins, kMaxCoins); }
 void GameManager::TotalCoin(int value) { write("totalCoin", value); }
 int GameManager::RandomLevel() { return read("randomLevel", 0); }
 void GameManager::RandomLevel(int value) { write("randomLevel", value); }

@@ -11,7 +11,7 @@ public:
     // Reads are kept within these bounds, whatever a file says, so that prices and rewards
     // (products of these counters) cannot overflow.
     static constexpr int kMaxWins = 10000;
-    static constexpr int kMaxCoins = 1000000000;
+    static constexpr int kMaxCoins = 1000000000;  // either way: the tutorial buys on credit
     static constexpr int kMaxLevel = 100000;
 
     static int Level();

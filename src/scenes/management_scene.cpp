@@ -139,13 +139,18 @@ void build_top_bar(tl::Object& ui, tl::Object& settings_panel) {
     cash.add_component<CashPanel>().cashSendCurve = tl::AnimationCurve::ease_in_out(0, 0, 1, 1);
 
     tl::Object& upper = place(bar, "UpperPanel", {0.5f, 0.5f}, {0, 0}, {300, 96});
-    tl::Object& retry = place(upper, "Retry", {0, 0.5f}, {0, 0}, {80, 80});
+    tl::Object& retry = place(upper, "Retry", {0, 0.5f}, {-70, 0}, {80, 80});
     icon_button(retry, "Icons/Back", kit::colors::grey, [] { UpperPanel::instance->RetryButtonHandleEvent(); });
-    retry.set_active(false);
     tl::Object& plate = fill(upper, "Plate");
     panel(plate, kit::colors::gold, 48, false).set_pointer_target(false);
     tl::Object& level = fill(upper, "Level");
     label(level, "Lv. 1", 50, ink, tl::TextAnchor::MiddleCenter, true);
+    // Shown while the last save has failed.
+    tl::Object& notice = place(upper, "SaveNotice", {0.5f, 0}, {0, -90}, {1020, 120});
+    panel(notice, kit::colors::red, 30, true).set_pointer_target(false);
+    label(fill(notice, "Text", 24, 8, 24, 8), "", 36, kit::colors::paper, tl::TextAnchor::MiddleCenter, true)
+        .set_wrap(true);
+    notice.set_active(false);
     upper.add_component<UpperPanel>();
 
     tl::Object& gear = place(bar, "Settings", {0, 0.5f}, {30, 0}, {100, 100});

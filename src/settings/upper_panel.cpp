@@ -1,12 +1,17 @@
 #include "platform/core/service.h"
 #include "settings/upper_panel.h"
 
-#include <string>
-
 #include "core/game_manager.h"
+#include "core/level_manager.h"
+#include "platform/io/save_store.h"
 #include "platform/ui/text.h"
 
 tl::Ref<UpperPanel> UpperPanel::instance;
+
+namespace {
+// Child 3: the save notice, with its text on child 0.
+constexpr size_t kSaveNotice = 3;
+}  // namespace
 
 void UpperPanel::on_create() { instance = this; }
 
@@ -14,4 +19,20 @@ void UpperPanel::on_start() {
     object().child(2)->get_component<tl::Text>()->set_text("Lv. " + std::to_string(GameManager::Level()));
 }
 
-void UpperPanel::RetryButtonHandleEvent() { tl::engine().load_scene(tl::engine().active_scene_index()); }
+void UpperPanel::update() {
+    tl::Object* notice = object().child_count() > kSaveNotice ? object().child(kSaveNotice) : nullptr;
+    tl::SaveStore* saves = tl::engine().find_system<tl::SaveStore>();
+    if (!notice || !saves) return;
+    const std::string& failure = saves->failure();
+    if (failure == shownFailure && notice->active_self() == !failure.empty()) return;
+    shownFailure = failure;
+    notice->set_active(!failure.empty());
+    if (!failure.empty())
+        notice->child(0)->get_component<tl::Text>()->set_text("Progress could not be saved: " + failure);
+}
+
+void UpperPanel::RetryButtonHandleEvent() {
+    // The reload brings back the saved records: save first, so nothing since is lost.
+    if (LevelManager::instance) LevelManager::instance->SaveData();
+    tl::engine().load_scene(tl::engine().active_scene_index());
+}

@@ -211,8 +211,16 @@ std::optional<std::string> SaveStore::backup(const std::string& name) const {
     return it->second;
 }
 
+std::optional<std::string> SaveStore::saved(const std::string& name) const {
+    if (!saved_) return std::nullopt;
+    const auto it = current_.find(name);
+    if (it == current_.end()) return std::nullopt;
+    return it->second;
+}
+
 void SaveStore::save(const SaveFiles& files) {
     if (!saves()) return;
+    saved_ = true;
     for (const auto& [name, text] : files) current_[name] = text;
     if (prefs_) {
         current_[Prefs::kFileName] = prefs_->text();
@@ -262,8 +270,11 @@ void SaveStore::write(const SaveFiles& files) {
     if (!sync_dir(dir_)) throw IoError(dir_.string() + ": cannot flush the folder to disk");
 
     for (const auto& [name, text] : files) {
+        // A file known to hold this text is left alone, unless it has visibly changed since.
         const auto known = in_place_.find(name);
-        if (known != in_place_.end() && known->second == text) continue;
+        if (known != in_place_.end() && known->second == text && fs::is_regular_file(fs::symlink_status(dir_ / name, ec)) &&
+            fs::file_size(dir_ / name, ec) == text.size())
+            continue;
         if (known != in_place_.end()) in_place_.erase(known);
         put_in_place(dir_ / name, text, true);
         in_place_[name] = text;
@@ -323,6 +334,14 @@ void SaveStore::take_status() {
 
 bool load_saved_file(const fs::path& dir, const std::string& name, size_t max_bytes, const SaveStore* store,
                      const std::function<void(const std::string& text)>& parse) {
+    if (const std::optional<std::string> text = store ? store->saved(name) : std::nullopt) {
+        try {
+            parse(*text);
+            return true;
+        } catch (const std::exception&) {
+            // Saved by this run but refused now: the file and its backup decide below.
+        }
+    }
     const fs::path path = dir / name;
     std::error_code ec;
     const bool missing = !fs::exists(fs::symlink_status(path, ec));

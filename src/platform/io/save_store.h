@@ -61,6 +61,9 @@ public:
     // of each frame and by flush().
     const std::string& failure() const { return failure_; }
 
+    // The text this run last saved for `name`, if it saved one. A scene that loads right
+    // after a save reads this, not the file, which the writer may not have replaced yet.
+    std::optional<std::string> saved(const std::string& name) const;
     // The text `name` had in the last completed save, when the backup holds it.
     std::optional<std::string> backup(const std::string& name) const;
 
@@ -82,6 +85,7 @@ private:
     Prefs* prefs_ = nullptr;
     SaveFiles current_;  // main thread: the newest save, every file
     SaveFiles backup_;   // main thread: the backup read at start
+    bool saved_ = false; // main thread: this run has saved
     std::string failure_;
 
     // Between the main thread and the writer.
@@ -100,7 +104,8 @@ private:
     std::thread writer_;
 };
 
-// Loads one file of the data folder for `parse`, which throws std::exception when the text
+// Loads one file of the data folder for `parse` (this run's newest save of it, when there
+// is one), which throws std::exception when the text
 // does not fit. A file that is missing, unreadable, too large or refused is kept aside as
 // NAME.bad and replaced by its copy from the last completed save, when there is one; one log
 // line tells which. Returns true when `parse` accepted the file or its backup copy.
