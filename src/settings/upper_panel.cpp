@@ -8,11 +8,6 @@
 
 tl::Ref<UpperPanel> UpperPanel::instance;
 
-namespace {
-// Child 3: the save notice, with its text on child 0.
-constexpr size_t kSaveNotice = 3;
-}  // namespace
-
 void UpperPanel::on_create() { instance = this; }
 
 void UpperPanel::on_start() {
@@ -20,15 +15,18 @@ void UpperPanel::on_start() {
 }
 
 void UpperPanel::update() {
-    tl::Object* notice = object().child_count() > kSaveNotice ? object().child(kSaveNotice) : nullptr;
+    tl::Object* notice = saveNotice.get();
     tl::SaveStore* saves = tl::engine().find_system<tl::SaveStore>();
     if (!notice || !saves) return;
     const std::string& failure = saves->failure();
     if (failure == shownFailure && notice->active_self() == !failure.empty()) return;
     shownFailure = failure;
     notice->set_active(!failure.empty());
+    // The player sees the system's reason ("No space left on device"); the log has the file.
+    const size_t cut = failure.rfind(": ");
     if (!failure.empty())
-        notice->child(0)->get_component<tl::Text>()->set_text("Progress could not be saved: " + failure);
+        notice->child(0)->get_component<tl::Text>()->set_text(
+            "Progress could not be saved: " + (cut == std::string::npos ? failure : failure.substr(cut + 2)));
 }
 
 void UpperPanel::RetryButtonHandleEvent() {

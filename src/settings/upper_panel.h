@@ -4,10 +4,12 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 
 class UpperPanel : public tl::ComponentT<UpperPanel> {
 public:
     static tl::Ref<UpperPanel> instance;
+    tl::Ref<tl::Object> saveNotice;  // the notice of a failed save; its text on child 0
     void on_create() override;
     void on_start() override;
     // Shows "Progress could not be saved: ..." while the last save has failed.
