@@ -106,7 +106,7 @@ std::string read_value(const nlohmann::json& value, M& out) {
         }
         return why;
     } else if constexpr (std::is_enum_v<M> || std::is_integral_v<M>) {
-        using I = std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>, std::type_identity<M>>::type;
+        using I = typename std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>, std::type_identity<M>>::type;
         long long n = 0;
         std::string why = read_int(value, static_cast<long long>(std::numeric_limits<I>::min()),
                                    static_cast<unsigned long long>(std::numeric_limits<I>::max()), n);
