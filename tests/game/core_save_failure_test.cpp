@@ -181,3 +181,15 @@ TEST_F(SaveFailure, TheBackgroundWriterDrainsItsNewestSaveWhenTheGameEnds) {
     EXPECT_EQ(tl::read_text_file(folder / "Card3.json"),
               *tl::SaveStore(folder, false).backup("Card3.json"));
 }
+
+TEST_F(SaveFailure, TheRetryButtonSavesBeforeItStartsTheScreenAgain) {
+    start_on(dir / "retry");
+    LevelManager::instance->gameData->tutorialComplete = true;
+    (*LevelManager::instance->allCards)[3]->overall = 42;
+    const LevelManager* before = LevelManager::instance.get();
+    tap(centre("Canvas/UIMain/TopBar/UpperPanel/Retry"));
+    frames(5);
+    ASSERT_NE(LevelManager::instance.get(), before) << "the screen started again";
+    EXPECT_EQ((*LevelManager::instance->allCards)[3]->overall, 42) << "the reload kept what play had changed";
+    EXPECT_TRUE(LevelManager::instance->gameData->tutorialComplete);
+}
