@@ -185,11 +185,14 @@ TEST_F(SaveFailure, TheBackgroundWriterDrainsItsNewestSaveWhenTheGameEnds) {
 TEST_F(SaveFailure, TheRetryButtonSavesBeforeItStartsTheScreenAgain) {
     start_on(dir / "retry");
     LevelManager::instance->gameData->tutorialComplete = true;
+    rt->queue_quit();
+    frames(1);
+    start_on(dir / "retry");  // past the guided first run
     (*LevelManager::instance->allCards)[3]->overall = 42;
-    const LevelManager* before = LevelManager::instance.get();
+    const tl::Ref<LevelManager> before = LevelManager::instance;
     tap(centre("Canvas/UIMain/TopBar/UpperPanel/Retry"));
     frames(5);
-    ASSERT_NE(LevelManager::instance.get(), before) << "the screen started again";
+    ASSERT_FALSE(before) << "the screen started again";
     EXPECT_EQ((*LevelManager::instance->allCards)[3]->overall, 42) << "the reload kept what play had changed";
     EXPECT_TRUE(LevelManager::instance->gameData->tutorialComplete);
 }
