@@ -18,6 +18,7 @@
 #include "core/level_manager.h"
 #include "platform/app/runtime.h"
 #include "platform/io/files.h"
+#include "platform/io/prefs.h"
 #include "platform/io/save_store.h"
 #include "scenes/game_scenes.h"
 
