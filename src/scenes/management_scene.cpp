@@ -19,6 +19,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "rewards/bonus_text_parent.h"
 #include "rewards/cash_panel.h"
+#include "scenes/reward_panels.h"
 #include "scenes/shop_ui.h"
 #include "scenes/templates.h"
 #include "scenes/training_field.h"
@@ -652,6 +653,7 @@ void build_management_scene(tl::Engine& engine, tl::Scene&) {
     engine.create_object("Player").add_component<Player>();
     build_training_field(engine);
     build_ui(engine);
+    build_reward_panels(engine);
     // The training card shows what the card camera films.
     if (auto* view = engine.find_path("CardCamera")) {
         for (const char* path : {"Canvas/UIMain/TrainingCard/ModelView", "Canvas/UIMain/NewShopPanel/Purchase/Body/Card/ModelView"})
