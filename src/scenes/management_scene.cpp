@@ -140,8 +140,9 @@ tl::Object& build_top_bar(tl::Object& ui, tl::Object& settings_panel) {
     cash.add_component<CashPanel>().cashSendCurve = tl::AnimationCurve::ease_in_out(0, 0, 1, 1);
 
     tl::Object& upper = place(bar, "UpperPanel", {0.5f, 0.5f}, {0, 0}, {300, 96});
-    tl::Object& retry = place(upper, "Retry", {0, 0.5f}, {-100, 0}, {80, 80});
+    tl::Object& retry = place(upper, "Retry", {0, 0.5f}, {0, 0}, {80, 80});
     icon_button(retry, "Icons/Back", kit::colors::grey, [] { UpperPanel::instance->RetryButtonHandleEvent(); });
+    retry.set_active(false);  // the start area shows it when a level starts
     tl::Object& plate = fill(upper, "Plate");
     panel(plate, kit::colors::gold, 48, false).set_pointer_target(false);
     tl::Object& level = fill(upper, "Level");

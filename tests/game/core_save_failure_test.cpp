@@ -190,6 +190,7 @@ TEST_F(SaveFailure, TheRetryButtonSavesBeforeItStartsTheScreenAgain) {
     start_on(dir / "retry");  // past the guided first run
     (*LevelManager::instance->allCards)[3]->overall = 42;
     const tl::Ref<LevelManager> before = LevelManager::instance;
+    UpperPanel::instance->object().child(0)->set_active(true);  // as the start area shows it
     tap(centre("Canvas/UIMain/TopBar/UpperPanel/Retry"));
     frames(5);
     ASSERT_FALSE(before) << "the screen started again";
