@@ -124,6 +124,8 @@ TEST_F(DamagedFiles, EachDamageCostsNothingTheFileComesBackFromTheLastSave) {
              put(f.parent_path().parent_path() / "outside.json", "{}");
              fs::create_symlink(f.parent_path().parent_path() / "outside.json", f);
          }},
+        // Root reads it anyway (and it loads as saved); anyone else gets it back from the copy.
+        {"mode 000", [](const fs::path& f) { fs::permissions(f, fs::perms::none); }},
     };
     for (const std::string file : {"Card2.json", "GameData.json", "prefs.json"}) {
         for (const Damage& d : damages) {
@@ -132,7 +134,9 @@ TEST_F(DamagedFiles, EachDamageCostsNothingTheFileComesBackFromTheLastSave) {
             expect_squad_kept();
             const auto now = read_folder(data);
             EXPECT_EQ(now, original) << "every file as saved, the damaged one restored";
-            EXPECT_EQ(fs::exists(data / (file + ".bad")), std::string(d.name) != "missing");
+            if (std::string(d.name) != "mode 000") {
+                EXPECT_EQ(fs::exists(data / (file + ".bad")), std::string(d.name) != "missing");
+            }
         }
     }
     EXPECT_EQ(tl::read_text_file(dir / "outside.json"), "{}") << "nothing is written through a link";
