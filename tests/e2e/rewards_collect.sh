@@ -4,14 +4,10 @@
 # panel put away.
 source "$(dirname "$0")/common.bash"
 work=$scratch
+finish_tutorial "$work/data" 3
 
 cat > "$work/collect.txt" <<EOF2
-wait 0.5
-# The welcome and the last tutorial step.
-tap 540 1200
-wait 0.3
-tap 540 1200
-wait 0.5
+wait 1.3
 key V
 wait 1
 tap-on RewardCanvas/VictoryPanel/Content/BonusButton/Collect
