@@ -169,10 +169,8 @@ void LevelManager::LoadData() {
                                   c.lastPosIndex == (i < kSlotCount ? i : -1);
         squadPlayed = squadPlayed || !firstRunCard;
     }
-    const int steps = tutorialObj ? static_cast<int>(tutorialObj->child_count()) : 1;
-    const bool progressLoaded = load(*gameData, GameDataFileName(), [&](GameData& copy, const std::string& name) {
-        return CheckProgress(copy, steps, name);
-    });
+    const bool progressLoaded = load(*gameData, GameDataFileName(),
+                                     [&](GameData& copy, const std::string& name) { return CheckProgress(copy, name); });
 
     // One card per pitch slot: a second one goes to the hand; a card not owned has no slot.
     std::vector<bool> taken(kSlotCount, false);

@@ -41,18 +41,13 @@ std::string CheckCard(CardData& c, int index, int rosterSize, const std::string&
     return notes;
 }
 
-std::string CheckProgress(GameData& g, int tutorialSteps, const std::string& file) {
+std::string CheckProgress(GameData& g, const std::string& file) {
     if (g.lastScene < 0 || g.lastScene > 1) refuse(file, "lastScene", g.lastScene);
     std::string notes;
     clamp_field(g.enemyPowerIndex, 0, GameManager::kMaxWins, "enemyPowerIndex", notes);
     clamp_field(g.currentEnemyPower, 0, kMaxPower, "currentEnemyPower", notes);
     clamp_field(g.lastEnemyPower, 0, kMaxPower, "lastEnemyPower", notes);
     clamp_field(g.currentPlayerPower, 0, kSlotCount * kMaxRating, "currentPlayerPower", notes);
-    // A step the tutorial does not have starts it over.
-    if (g.lastTutorialState < 0 || g.lastTutorialState >= tutorialSteps) {
-        notes += std::string(notes.empty() ? "" : ", ") + "lastTutorialState " + std::to_string(g.lastTutorialState);
-        g.lastTutorialState = 0;
-    }
     return notes;
 }
 

@@ -15,4 +15,6 @@ inline constexpr int kSlotCount = 11;  // the pitch slots
 // Throw tl::JsonError naming `file` for a value the game cannot use; return the clamped
 // fields ("overall 2147483647, ..."), or empty.
 std::string CheckCard(CardData& c, int index, int rosterSize, const std::string& file);
-std::string CheckProgress(GameData& g, int tutorialSteps, const std::string& file);
+// `lastTutorialState` is the tutorial panel's to check: it knows its steps and where a
+// resumed tutorial should start.
+std::string CheckProgress(GameData& g, const std::string& file);

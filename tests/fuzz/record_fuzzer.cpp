@@ -27,10 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         GameData progress;
         progress.LoadJsonFromText(text);
-        CheckProgress(progress, 4, "GameData.json");
+        CheckProgress(progress, "GameData.json");
         if (progress.enemyPowerIndex < 0 || progress.enemyPowerIndex > GameManager::kMaxWins ||
-            progress.lastTutorialState < 0 || progress.lastTutorialState >= 4 || progress.lastScene < 0 ||
-            progress.lastScene > 1)
+            progress.lastScene < 0 || progress.lastScene > 1)
             __builtin_trap();
     } catch (const std::exception&) {
     }

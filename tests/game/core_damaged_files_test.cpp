@@ -198,16 +198,20 @@ TEST_F(DamagedFiles, ValuesOutOfRangeAreRefusedOrClampedAndNeverCrashAStart) {
     }
 }
 
-TEST_F(DamagedFiles, ATutorialStepTheTutorialDoesNotHaveStartsItOver) {
-    for (const int step : {6, 99, -1}) {
+TEST_F(DamagedFiles, ATutorialStepTheTutorialDoesNotHaveNeverCrashesAStart) {
+    for (const int step : {99, -1, INT_MAX}) {
         SCOPED_TRACE(step);
         start_damaged([&](const fs::path& folder) {
             const std::string unfinished = with_member(original.at("GameData.json"), "tutorialComplete", false);
             put(folder / "GameData.json", with_member(unfinished, "lastTutorialState", step));
         });
-        EXPECT_EQ(progress().lastTutorialState, 0);
         frames(30);
         EXPECT_EQ(rt->engine().active_scene_index(), 0);
+        // The tutorial panel's own guard tells of it, once; the loader leaves the step to it.
+        const auto& lines = rt->engine().log().lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("lastTutorialState") != std::string::npos; }),
+                  1);
     }
 }
 
