@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_FLAGS = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all bootstrap build run test bench fuzz clean
+.PHONY: all bootstrap build run test bench fuzz package clean
 
 all: build
 
@@ -30,6 +30,11 @@ test: bootstrap
 FUZZ_SECONDS ?= 60
 fuzz: bootstrap
 	@JOBS=$(JOBS) scripts/fuzz $(FUZZ_SECONDS)
+
+# A Debian package of the game in build/ (install it with: sudo apt install ./build/touchline_*.deb).
+package: build
+	@cd build && cpack > /dev/null
+	@ls build/touchline_*.deb
 
 bench: bootstrap
 	@cmake -S . -B build-bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DTOUCHLINE_TESTS=OFF -DTOUCHLINE_BENCH=ON > /dev/null

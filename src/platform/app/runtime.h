@@ -22,6 +22,7 @@ struct RuntimeOptions {
     std::filesystem::path data_dir;   // where the game's files live; empty: nothing is saved
     bool background_saves = false;    // saves are written by a writer thread (the game's runs)
     std::filesystem::path asset_dir;  // generated pictures, sounds and data assets
+    bool verbose = false;             // let the system libraries' start-up messages through
 };
 
 class Runtime {
