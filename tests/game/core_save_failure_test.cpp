@@ -149,6 +149,15 @@ TEST_F(SaveFailure, AReadOnlyFolderFailsTheSaveAndKeepsTheLastOne) {
     save_now();
     EXPECT_TRUE(saves().failure().empty());
     EXPECT_NE(tl::read_text_file(data / "Card3.json").find("\"overall\": 42"), std::string::npos);
+    rt.reset();
+
+    // A game started on a read-only folder plays (no log file, no save) and says so at the end.
+    const fs::path script = dir / "look.txt";
+    std::ofstream(script) << "frames 5\nquit\n";
+    fs::remove(data / "Card5.json");  // the quit save has something to write
+    ASSERT_TRUE(small.read_only(true));
+    EXPECT_EQ(run_binary(data, script), 1);
+    ASSERT_TRUE(small.read_only(false));
 }
 
 TEST_F(SaveFailure, AFolderRemovedWhileTheGameRunsIsMadeAgainWithEveryFile) {

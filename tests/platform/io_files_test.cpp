@@ -151,3 +151,14 @@ TEST(LogFile, KeepsThePreviousRunsLogAsTouchlineLog1) {
     EXPECT_EQ(read_text_file(dir / "outside.txt"), "theirs");
     EXPECT_EQ(read_text_file(dir / "touchline.log"), "third run\n");
 }
+
+TEST(LogFile, AFolderItCannotWriteToSendsTheLinesToStderrOnly) {
+    TempDir dir;
+    Runtime rt({});
+    LogFile file(dir / "no-such-folder");
+    file.attach(rt.engine().log());
+    log("still running");
+    file.detach(rt.engine().log());
+    ASSERT_EQ(rt.engine().log().lines().size(), 2u);
+    EXPECT_NE(rt.engine().log().lines()[0].find("touchline.log: cannot create"), std::string::npos);
+}

@@ -8,6 +8,7 @@
 // place rather than replaced like the game's other files.
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/core/log.h"
@@ -16,8 +17,8 @@ namespace tl {
 
 class LogFile {
 public:
-    // Moves dir/touchline.log to touchline.log.1 and opens a new one; throws IoError when
-    // it cannot.
+    // Moves dir/touchline.log to touchline.log.1 and opens a new one. When it cannot, the
+    // lines go to stderr only, and attach() logs why.
     explicit LogFile(const std::filesystem::path& dir);
     ~LogFile();
     LogFile(const LogFile&) = delete;
@@ -32,6 +33,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    std::string problem_;
 };
 
 }  // namespace tl
