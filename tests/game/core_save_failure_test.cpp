@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/level_manager.h"
 #include "game_fixture.h"
 #include "platform/io/save_store.h"
@@ -205,4 +207,32 @@ TEST_F(SaveFailure, TheRetryButtonSavesBeforeItStartsTheScreenAgain) {
     ASSERT_FALSE(before) << "the screen started again";
     EXPECT_EQ((*LevelManager::instance->allCards)[3]->overall, 42) << "the reload kept what play had changed";
     EXPECT_TRUE(LevelManager::instance->gameData->tutorialComplete);
+}
+
+TEST_F(SaveFailure, ACommittedSaveThatCannotBePutInPlaceIsStillTheOneThatLoads) {
+    SmallDisk small(disk);
+    if (!small.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (not root?): the read-only case is not run";
+    fs::create_directories(data);
+    start_on(data);
+    LevelManager::instance->gameData->tutorialComplete = true;
+    rt->queue_quit();
+    frames(1);
+    rt.reset();
+    // A save that was killed right after its commit: the journal holds the new card, the
+    // file still the old one; and now the folder is read-only.
+    tl::SaveFiles files = tl::SaveStore::decode(tl::read_text_file(data / tl::SaveStore::kBackup)).value();
+    const std::string old_card = files.at("Card3.json");
+    auto card = nlohmann::ordered_json::parse(old_card);
+    card["overall"] = 77;
+    files["Card3.json"] = card.dump(2);
+    std::ofstream(data / tl::SaveStore::kJournal, std::ios::binary) << tl::SaveStore::encode(files);
+    ASSERT_TRUE(small.read_only(true));
+    start_on(data);
+    EXPECT_EQ((*LevelManager::instance->allCards)[3]->overall, 77) << "the committed save, not the stale file";
+    EXPECT_EQ(tl::read_text_file(data / "Card3.json"), old_card);
+    ASSERT_TRUE(small.read_only(false));
+    save_now();
+    EXPECT_TRUE(saves().failure().empty());
+    EXPECT_EQ(tl::read_text_file(data / "Card3.json"), files.at("Card3.json"));
+    EXPECT_FALSE(fs::exists(data / tl::SaveStore::kJournal));
 }

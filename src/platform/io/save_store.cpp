@@ -172,10 +172,20 @@ void SaveStore::recover() {
             if (!files) {
                 keep_aside(journal, "damaged");
             } else {
-                for (const auto& [name, text] : *files) put_in_place(dir_ / name, text, true);
-                sync_dir(dir_);
-                rename_file(journal, dir_ / kBackup);
-                log(std::string("a save cut short after its commit was completed from ") + kJournal);
+                try {
+                    for (const auto& [name, text] : *files) put_in_place(dir_ / name, text, true);
+                    sync_dir(dir_);
+                    rename_file(journal, dir_ / kBackup);
+                    log(std::string("a save cut short after its commit was completed from ") + kJournal);
+                } catch (const IoError& e) {
+                    // The folder cannot take it now (full, read-only): the files may be half old,
+                    // half new, so the game loads the committed save itself, and its next save
+                    // writes it out.
+                    log(std::string("a save cut short after its commit could not be completed: ") + e.what());
+                    backup_ = current_ = std::move(*files);
+                    saved_ = true;
+                    return;
+                }
             }
         }
 
