@@ -10,8 +10,6 @@
 #include "platform/ui/sprite.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/io/data_folder.h"
-#include "platform/io/files.h"
 #include "platform/io/prefs.h"
 #include "platform/io/save_store.h"
 #include "platform/io/resources.h"
@@ -141,7 +139,6 @@ void LevelManager::SaveData() {
     files[GameDataFileName()] = gameData->DumpJson();
     saves.save(files);
 }
-
 
 void LevelManager::LoadData() {
     // A file that is missing or damaged costs at most its own content: it is kept aside as
