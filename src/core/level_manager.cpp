@@ -48,6 +48,9 @@ bool HasSavedRecords(const tl::SaveStore& saves) {
 
 void LevelManager::on_create() {
     gamestate = GameState::Normal;
+    // A scene can be reloaded while training runs the game fast (a reward collected, a
+    // retry); the raised speed belongs to that training and must not outlive it.
+    tl::engine().time().time_scale = 1.0f;
     instance = this;
     SetValues();
     if (GameManager::FirstStart() == 0) {

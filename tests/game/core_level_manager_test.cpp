@@ -330,3 +330,13 @@ TEST_F(LevelManagerTest, AMissingOrBrokenFileAtALaterStartCostsOnlyThatFile) {
         quit();
     }
 }
+
+TEST_F(LevelManagerTest, AReloadWhileTrainingRunsFastStartsTheSquadScreenAtNormalSpeed) {
+    start_past_welcome();
+    // Training holds the game at up to 2.6 times; a reward collected or a retry reloads the
+    // screen in the middle of it.
+    rt->engine().time().time_scale = 2.6f;
+    rt->engine().load_scene(0);
+    frames(3);
+    EXPECT_FLOAT_EQ(rt->engine().time().time_scale, 1.0f);
+}
