@@ -45,6 +45,8 @@ public:
     Vec2 to_top_left(Vec2 screen) const { return {screen.x, screen_size_.y - screen.y}; }
 
     void frame_begin() override;
+    // Input waiting to be seen, or an edge seen this frame, needs the next frame.
+    void rest(Rest& rest) const override;
 
 private:
     enum class Kind { Down, Move, Up, Key };

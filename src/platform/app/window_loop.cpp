@@ -1,6 +1,7 @@
 #include "platform/app/window_loop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -60,6 +61,13 @@ Letterbox SdlWindow::view(const Runtime& runtime) const {
 
 float SdlWindow::begin_frame(Runtime& runtime) {
     SDL_Event event;
+    const double slept_for = sleep_;
+    if (sleep_ > 0) {
+        // Rounded up, so that a timer is due by the time the frame runs.
+        const int ms = static_cast<int>(std::ceil(sleep_ * 1000.0));
+        if (SDL_WaitEventTimeout(&event, ms)) handle_event(runtime, event);
+        sleep_ = 0;
+    }
     while (SDL_PollEvent(&event)) handle_event(runtime, event);
 
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -67,14 +75,28 @@ float SdlWindow::begin_frame(Runtime& runtime) {
                                       : static_cast<float>(static_cast<double>(now - last_frame_) /
                                                            static_cast<double>(SDL_GetPerformanceFrequency()));
     last_frame_ = now;
-    return std::clamp(dt, 0.0f, kMaxFrame);
+    // A sleep is real time that passes for the game (timers come due in it); only a stall
+    // beyond it is cut short.
+    return std::clamp(dt, 0.0f, kMaxFrame + static_cast<float>(slept_for));
 }
 
-void SdlWindow::end_frame(Runtime&) {
+void SdlWindow::end_frame(Runtime& runtime) {
+    const bool changed = picture_changed(runtime);
+    sleep_ = rest_after_frame(runtime.rest(), changed, still_frames_);
+    still_frames_ = changed ? 0 : still_frames_ + 1;
+    if (sleep_ > 0) return;
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_frame_) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
     const double rest = Time::kFixedStep - spent;
     if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+}
+
+double SdlWindow::rest_after_frame(const Rest& rest, bool changed, int still_frames) {
+    if (rest.busy || changed) return 0;
+    if (rest.looping && still_frames + 1 < kStillFrames) return 0;
+    // Less than a frame away: step at the usual pace instead.
+    if (rest.due < Time::kFixedStep) return 0;
+    return std::min(rest.due, kLongestSleep);
 }
 
 void SdlWindow::pointer(Runtime& runtime, Uint32 type, Vec2 window_pixels) {

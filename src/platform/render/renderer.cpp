@@ -27,9 +27,10 @@ Renderer::~Renderer() {
     runtime_.screenshot = nullptr;
 }
 
-Renderer::PassId Renderer::add_pass(int order, std::function<void(const RenderTarget&)> draw) {
+Renderer::PassId Renderer::add_pass(int order, std::function<void(const RenderTarget&)> draw,
+                                    std::function<uint64_t()> signature) {
     const PassId id = next_pass_++;
-    passes_.push_back({id, order, std::move(draw)});
+    passes_.push_back({id, order, std::move(draw), std::move(signature)});
     std::stable_sort(passes_.begin(), passes_.end(), [](const Pass& a, const Pass& b) { return a.order < b.order; });
     return id;
 }
@@ -104,16 +105,25 @@ bool Renderer::render(float scale) {
 
 bool Renderer::same_as_shown(int w, int h) {
     Ui* ui = runtime_.engine().find_system<Ui>();
-    if (!passes_.empty() || !ui) return false;
-    const UiMesh& mesh = ui->build_mesh();
-    mesh_built_ = true;
-    // The picture is a function of the UI triangles and the pixels of the textures they
-    // sample (render targets only come with 3D passes, which always draw).
+    if (!ui) return false;
+    // The picture is a function of what the passes draw, the UI triangles and the pixels
+    // of the textures they sample (render targets change only with a pass's signature).
     std::vector<unsigned char> now;
     const auto append = [&now](const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
         now.insert(now.end(), b, b + n);
     };
+    bool always = false;
+    for (const Pass& pass : passes_) {
+        if (!pass.signature) {
+            always = true;
+            continue;
+        }
+        const uint64_t s = pass.signature();
+        append(&s, sizeof s);
+    }
+    const UiMesh& mesh = ui->build_mesh();
+    mesh_built_ = true;
     append(mesh.vertices.data(), mesh.vertices.size() * sizeof(UiVertex));
     append(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
     for (const UiBatch& b : mesh.batches) {
@@ -123,7 +133,7 @@ bool Renderer::same_as_shown(int w, int h) {
             append(&v, sizeof v);
         }
     }
-    const bool same = shown_valid_ && w == shown_w_ && h == shown_h_ && now == shown_;
+    const bool same = !always && shown_valid_ && w == shown_w_ && h == shown_h_ && now == shown_;
     shown_.swap(now);
     shown_w_ = w;
     shown_h_ = h;
@@ -149,15 +159,15 @@ Rect Renderer::fit_rect(Vec2 logical, Vec2 drawable) {
     return {std::floor((drawable.x - w) * 0.5f), std::floor((drawable.y - h) * 0.5f), w, h};
 }
 
-void Renderer::present() {
-    if (!context_ || !context_->window()) return;
+bool Renderer::present() {
+    if (!context_ || !context_->window()) return false;
     int dw = 0, dh = 0;
     context_->drawable_size(dw, dh);
     const Rect r = fit_rect({static_cast<float>(width_), static_cast<float>(height_)},
                             {static_cast<float>(dw), static_cast<float>(dh)});
-    if (same_as_shown(dw, dh)) return;
+    if (same_as_shown(dw, dh)) return false;
     // A window smaller than the screen draws only the pixels it shows.
-    if (r.w <= 0 || !render(std::min(1.0f, r.w / static_cast<float>(width_)))) return;
+    if (r.w <= 0 || !render(std::min(1.0f, r.w / static_cast<float>(width_)))) return false;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
     glClearColor(0.05f, 0.07f, 0.06f, 1.0f);
@@ -167,6 +177,7 @@ void Renderer::present() {
                       static_cast<GLint>(r.x + r.w), static_cast<GLint>(r.y + r.h), GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     context_->swap();
+    return true;
 }
 
 }  // namespace tl

@@ -44,8 +44,11 @@ public:
     using PassId = int;
     // A pass draws into the current target; the target is bound, the viewport covers it,
     // colour and depth were cleared before the first pass, depth test and blending are off.
-    // A pass leaves the GL state as it wants; the UI sets its own afterwards.
-    PassId add_pass(int order, std::function<void(const RenderTarget&)> draw);
+    // A pass leaves the GL state as it wants; the UI sets its own afterwards. `signature`
+    // sums up what the pass would draw now: the window redraws only when it (or the UI)
+    // changed. A pass without one is drawn every frame.
+    PassId add_pass(int order, std::function<void(const RenderTarget&)> draw,
+                    std::function<uint64_t()> signature = nullptr);
     void remove_pass(PassId id);
 
     Color clear_color = Color::rgb(0x1E6B34);
@@ -63,10 +66,10 @@ public:
     // Draws the current frame at logical size into a PNG (top row first).
     bool screenshot(const std::filesystem::path& path);
     // Draws the frame at the window's scale and shows it with bars, then swaps. A frame
-    // that would look exactly like the one on the window (no 3D passes, the same UI
-    // triangles, the same window size) is not drawn again, so an idle screen costs
-    // next to nothing.
-    void present();
+    // that would look exactly like the one on the window (the same UI triangles and
+    // textures, the same 3D signatures, the same window size) is not drawn again, so an
+    // idle screen costs next to nothing. True when a new picture was shown.
+    bool present();
     // The window's picture must be drawn afresh (it was uncovered or resized).
     void invalidate() { shown_valid_ = false; }
 
@@ -82,6 +85,7 @@ private:
         PassId id;
         int order;
         std::function<void(const RenderTarget&)> draw;
+        std::function<uint64_t()> signature;
     };
     Runtime& runtime_;
     int width_, height_;
