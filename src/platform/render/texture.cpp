@@ -33,6 +33,15 @@ std::shared_ptr<Texture2D> Texture2D::load_png(const std::filesystem::path& path
     return from_pixels(w, h, std::move(pixels));
 }
 
+bool Texture2D::opaque() const {
+    if (opaque_ < 0) {
+        bool all = format_ == gl::PixelFormat::Rgba8 && !render_target_ && !pixels_.empty();
+        for (size_t i = 3; all && i < pixels_.size(); i += 4) all = pixels_[i] == 255;
+        opaque_ = all ? 1 : 0;
+    }
+    return opaque_ == 1;
+}
+
 std::shared_ptr<Texture2D> Texture2D::white() { return from_pixels(1, 1, {255, 255, 255, 255}); }
 
 std::shared_ptr<Texture2D> Texture2D::render_target(int width, int height) {

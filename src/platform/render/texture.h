@@ -37,11 +37,14 @@ public:
     // Changes CPU pixels; the GPU copy follows at the next draw. Rows top-down.
     std::vector<uint8_t>& edit_pixels() {
         dirty_ = true;
+        opaque_ = -1;
         ++version_;
         return pixels_;
     }
     // Goes up with every change of the pixels.
     uint64_t version() const { return version_; }
+    // Every pixel fully opaque (one-channel textures never count as opaque).
+    bool opaque() const;
     void set_linear(bool linear) { linear_ = linear; }
 
     // The GL texture, made or refreshed on demand. Needs a current context.
@@ -57,6 +60,7 @@ private:
     std::vector<uint8_t> pixels_;
     bool dirty_ = true;
     uint64_t version_ = 0;
+    mutable int8_t opaque_ = -1;  // unknown until asked
     bool linear_ = true;
     bool render_target_ = false;
     GLuint texture_ = 0;
