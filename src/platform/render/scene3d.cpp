@@ -71,6 +71,8 @@ Scene3D::Scene3D(AnimationSystem& animation, Renderer& renderer) : engine_(&engi
     pass_ = renderer.add_pass(kPassOrder, [this](const RenderTarget& target) {
         if (drawing_failed_) return;
         if (!drawing_) {
+            // The shaders are built when a camera first has something to draw.
+            if (signature() == 0) return;
             drawing_ = std::make_unique<Scene3DRenderer>();
             std::string error;
             if (!drawing_->init(error)) {
