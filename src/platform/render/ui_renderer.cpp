@@ -149,7 +149,6 @@ void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target, Vec2 scree
     glViewport(0, 0, target.width, target.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     // Colours are straight (not premultiplied); the target keeps an opaque alpha.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);

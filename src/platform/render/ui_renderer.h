@@ -20,7 +20,8 @@ public:
 
     // Needs a current context. False (with `error`) when the shader fails.
     bool init(std::string& error);
-    // The mesh is in logical screen pixels of `screen` size.
+    // The mesh is in logical screen pixels of `screen` size. The scissor test stays as
+    // the caller set it.
     void draw(const UiMesh& mesh, const RenderTarget& target, Vec2 screen);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/texture.h"
 
@@ -228,6 +229,31 @@ void visible_parts(const UiMesh& mesh, Vec2 screen, UiDrawList& out) {
         b.index_count = static_cast<uint32_t>(out.indices.size()) - b.first_index;
         if (b.index_count > 0) out.batches.push_back(b);
     }
+}
+
+bool changed_area(const UiMesh& before, const UiMesh& after, Rect& area) {
+    if (before.indices != after.indices || before.vertices.size() != after.vertices.size()) return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    const auto grow = [&](const UiVertex& v) {
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    };
+    const std::vector<uint32_t>& ix = after.indices;
+    for (size_t t = 0; t + 2 < ix.size(); t += 3) {
+        bool changed = false;
+        for (size_t k = 0; k < 3 && !changed; ++k)
+            changed = std::memcmp(&before.vertices[ix[t + k]], &after.vertices[ix[t + k]], sizeof(UiVertex)) != 0;
+        if (!changed) continue;
+        for (size_t k = 0; k < 3; ++k) {
+            grow(before.vertices[ix[t + k]]);
+            grow(after.vertices[ix[t + k]]);
+        }
+    }
+    if (x1 < x0) return false;
+    area = {x0, y0, x1 - x0, y1 - y0};
+    return true;
 }
 
 }  // namespace tl

@@ -74,6 +74,11 @@ struct UiDrawList {
 };
 void visible_parts(const UiMesh& mesh, Vec2 screen, UiDrawList& out);
 
+// The screen rectangle that covers every triangle that differs between two meshes of the
+// same triangles (as they were and as they are). False when the triangles are not the
+// same ones, or none differs: then there is no part to draw again on its own.
+bool changed_area(const UiMesh& before, const UiMesh& after, Rect& area);
+
 uint32_t pack_color(const Color& c);
 
 // What a graphic uses to add its triangles. The drawing pass sets the matrix (the
