@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_FLAGS = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all bootstrap build run test bench clean
+.PHONY: all bootstrap build run test bench package clean
 
 all: build
 
@@ -24,6 +24,11 @@ test: bootstrap
 	@cmake -S . -B build-test $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DTOUCHLINE_SANITIZE=ON > /dev/null
 	@cmake --build build-test -j $(JOBS)
 	cd build-test && ctest -j $(JOBS) --output-on-failure --timeout 600
+
+# A Debian package of the game in build/ (install it with: sudo apt install ./build/touchline_*.deb).
+package: build
+	@cd build && cpack > /dev/null
+	@ls build/touchline_*.deb
 
 bench: bootstrap
 	@cmake -S . -B build-bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DTOUCHLINE_TESTS=OFF -DTOUCHLINE_BENCH=ON > /dev/null

@@ -106,6 +106,9 @@ void MatchScript::Reset(bool firstStart) {
     tl::RectTransform& rect = *ball->rect();
     rect.set_anchored_position({0, rect.anchored_position().y});
     resetter = false;
+    // The tap area waits for the kick-off line, the first kick-off's included: a tap
+    // that came early would start play before the players are ready.
+    taptapArea->set_interactable(false);
     tl::Ref<tl::Button> area = taptapArea;
     Speak("PLAYERS ARE READY FOR SANTRA KICK", 1.0f, [area] {
         if (area) area->set_interactable(true);

@@ -9,6 +9,8 @@ tl::Ref<Bonus> Bonus::instance;
 void Bonus::on_start() {
     myAnimator = object().get_component<tl::Animator>();
     text = object().parent()->child(3)->get_component<tl::Text>();
+    // The meter opens in its first zone: its reward must read and pay from the start.
+    SetCoin();
 }
 
 void Bonus::on_animation_event(const std::string& name) {

@@ -7,9 +7,11 @@
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "platform/app/input.h"
+#include "platform/core/engine.h"
 #include "platform/tween/tween.h"
 #include "rewards/bonus.h"
 #include "rewards/cash_panel.h"
+#include "rewards/lose_panel.h"
 #include "training/input_panel.h"
 
 tl::Ref<VictoryPanel> VictoryPanel::instance;
@@ -34,7 +36,13 @@ void VictoryPanel::VictoryCase(float delay) {
 }
 
 void VictoryPanel::Open() {
+    // Opening stops every animation, a pending reload too: a second opening after
+    // collecting, or one over the loss panel, would strand the player.
+    if (!collectButton->interactable()) return;
+    if (LosePanel::instance && LosePanel::instance->object().child(0)->active_self()) return;
     tl::kill_all_tweens();
+    // The stopped animations include the one that brings a training's game speed back.
+    tl::engine().time().time_scale = 1;
     CashTextAnimate(0.25f);
     AudioManager::Play(AudioClipName::VictoryPanelOpen);
     if (InputPanel::instance) InputPanel::instance->object().set_active(false);

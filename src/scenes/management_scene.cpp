@@ -19,6 +19,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "rewards/bonus_text_parent.h"
 #include "rewards/cash_panel.h"
+#include "scenes/reward_panels.h"
 #include "scenes/shop_ui.h"
 #include "scenes/templates.h"
 #include "scenes/training_field.h"
@@ -55,6 +56,7 @@ namespace {
 constexpr float kTopBar = 150;     // the coin, level and settings strip
 constexpr float kPowerBar = 120;   // the team power panel below it
 constexpr float kHandShare = 0.2f; // the hand's height as a share of the screen
+constexpr float kTacticsShare = 0.185f;
 
 // Where each of the eleven slots stands on the pitch (a 4-4-2, goalkeeper at the bottom),
 // and the position it takes. Slot i holds roster entry i on the first run.
@@ -63,7 +65,7 @@ struct SlotSpot {
     PositionEnum position;
 };
 constexpr std::array<SlotSpot, 11> kSlots = {{
-    {{0.50f, 0.11f}, PositionEnum::GK},
+    {{0.50f, 0.125f}, PositionEnum::GK},  // clear of the hand opener along the bottom edge
     {{0.13f, 0.34f}, PositionEnum::Def},
     {{0.38f, 0.31f}, PositionEnum::Def},
     {{0.62f, 0.31f}, PositionEnum::Def},
@@ -274,7 +276,8 @@ void build_side_buttons(tl::Object& ui) {
     side.benchBut = icon_button(bench, "Icons/Bench", kit::colors::blue, [] { CardPanel::instance->OpenCloseUI(); });
     tl::Object& match = place(holder, "MatchButton", {1, 0}, {-28, 60}, {190, 190});
     side.matchBut = icon_button(match, "Icons/Match", kit::colors::green, [] { MatchPanel::instance->OpenCloseUI(); });
-    tl::Object& list = place(holder, "ListButton", {1, 0}, {-48, 226}, {150, 150});
+    // Above PLAY with a clear gap, centred over it.
+    tl::Object& list = place(holder, "ListButton", {1, 0}, {-48, 272}, {150, 150});
     // The club: the players list and the tactics board.
     icon_button(list, "Icons/List", kit::colors::grey, [] { ShopPanel::instance->OpenCloseUI(); });
     // The holder itself lets the pointer through to the pitch.
@@ -286,29 +289,34 @@ void build_side_buttons(tl::Object& ui) {
 void build_tactics(tl::Object& ui) {
     tl::Object& tactics = ui.engine().create_object("TacticsPanel", &ui);
     auto& r = tactics.add_component<tl::RectTransform>();
-    r.set_anchors({0, 0}, {1, 0.22f});
+    // Low enough to leave the defenders' names in view.
+    r.set_anchors({0, 0}, {1, kTacticsShare});
     r.set_size_delta({0, 0});
     auto& t = tactics.add_component<TacticsPanel>();
     t.top = 600;
-    t.panelHeight = 0.22f;
+    t.panelHeight = kTacticsShare;
     r.set_offset_min({0, -t.top});
     r.set_offset_max({0, -t.top});
     tl::Object& frame = fill(tactics, "Frame");
     panel(frame, kit::colors::night, 40, true);
-    auto& scroll = scroll_view(fill(frame, "Scroll", 0, 20, 0, 80), true, {380, 380, 10, 10}, 40);
+    // Half the screen less half a tile on either end: the tile at a stop stands in the middle.
+    constexpr float kTile = 260;
+    const float pad = tl::service<tl::Input>().screen_size().x * 0.5f - kTile * 0.5f;
+    auto& scroll = scroll_view(fill(frame, "Scroll", 0, 16, 0, 84), true, {pad, pad, 10, 10}, 40);
     scroll.inertia = false;  // the snapping does the gliding
     tl::Object& content = scroll.content->object();
     const char* formations[7] = {"4-4-2", "4-3-3", "4-2-3-1", "3-5-2", "5-3-2", "4-5-1", "3-4-3"};
     for (const char* f : formations) {
-        tl::Object& item = place(content, f, {0, 0.5f}, {0, 0}, {260, 200});
+        tl::Object& item = place(content, f, {0, 0.5f}, {0, 0}, {kTile, 200});
+        item.rect()->set_pivot({0.5f, 0.5f});  // a tile shrinks and grows about its middle
         auto& e = item.add_component<tl::LayoutElement>();
-        e.preferred_width = 260;
+        e.preferred_width = kTile;
         e.preferred_height = 200;
         panel(item, kit::colors::grass, 30, true).set_pointer_target(false);
         tl::Object& text = fill(item, "Label");
         label(text, f, 56, paper, tl::TextAnchor::MiddleCenter, true);
     }
-    tl::Object& title = place(frame, "Title", {0.5f, 1}, {0, -40}, {600, 60});
+    tl::Object& title = place(frame, "Title", {0.5f, 1}, {0, -14}, {600, 60});
     label(title, "TACTICS", 44, paper, tl::TextAnchor::MiddleCenter, true);
     tl::Object& close = place(frame, "Close", {1, 1}, {-20, -14}, {84, 84});
     icon_button(close, "Icons/Close", kit::colors::grey, [] { TacticsPanel::instance->OpenCloseUI(); });
@@ -316,13 +324,22 @@ void build_tactics(tl::Object& ui) {
 
 // The club panel that slides in from the left: the squad's figures and quick links.
 void build_shop_side(tl::Object& ui) {
+    // Dimmed behind like every pop-up; a tap on the dim closes the panel.
+    tl::Object& dim = fill(ui, "ClubBackdrop");
+    tl::Image& shade = backdrop(dim);
+    shade.set_enabled(false);
+    auto& dismiss = dim.add_component<tl::Button>();
+    dismiss.normal_tint = dismiss.pressed_tint = dismiss.disabled_tint = tl::Color::white();
+    dismiss.add_on_click([] { ShopPanel::instance->OpenCloseUI(); });
+    // Centred when open; closed, it waits wholly off the left edge.
     tl::Object& side = ui.engine().create_object("ShopPanel", &ui);
     auto& r = side.add_component<tl::RectTransform>();
-    r.set_anchors({0, 0.35f}, {0.72f, 0.8f});
+    r.set_anchors({0.14f, 0.35f}, {0.86f, 0.8f});
     r.set_size_delta({0, 0});
     auto& s = side.add_component<ShopPanel>();
-    s.left = 900;
+    s.left = 1100;
     s.panelWidth = 0.72f;
+    s.backdrop = shade;
     r.set_offset_min({-s.left, 0});
     r.set_offset_max({-s.left, 0});
     tl::Object& frame = fill(side, "Frame");
@@ -379,8 +396,8 @@ void build_training_panel(tl::Object& ui) {
 // The player list: the list box on child 0 of the backdrop at child 0 (its scroll view on
 // the box's child 1), the prompt on child 0 of the backdrop at child 1 (its text on
 // child 0, its buttons under child 1: accept, notice, refuse).
-void build_player_list(tl::Object& ui) {
-    tl::Object& list_ui = fill(ui, "PlayerSelectUI");
+void build_player_list(tl::Object& canvas) {
+    tl::Object& list_ui = fill(canvas, "PlayerSelectUI");
     tl::Object& list_bg = fill(list_ui, "ListBackdrop");
     backdrop(list_bg);
     tl::Object& box = place(list_bg, "List", {0.5f, 0.5f}, {0, -20}, {960, 1560});
@@ -406,11 +423,12 @@ void build_player_list(tl::Object& ui) {
     tl::Object& question = place(prompt, "Question", {0.5f, 1}, {0, -60}, {780, 260});
     label(question, "", 50, ink, tl::TextAnchor::MiddleCenter).set_wrap(true);
     tl::Object& buttons = place(prompt, "Buttons", {0.5f, 0}, {0, 50}, {780, 130});
-    tl::Object& accept = place(buttons, "Accept", {0, 0.5f}, {180, 0}, {340, 120});
+    // YES on the left, NO on the right, a clear gap between them; OK alone in the middle.
+    tl::Object& accept = place(buttons, "Accept", {0, 0.5f}, {30, 0}, {340, 120});
     button(accept, "YES", kit::colors::green, [] { PlayerSelectUI::instance->TrainAccepted(); }, 52);
     tl::Object& notice = place(buttons, "Notice", {0.5f, 0.5f}, {0, 0}, {340, 120});
     button(notice, "OK", kit::colors::blue, [] { PlayerSelectUI::instance->CloseTrainPrompt(); }, 52);
-    tl::Object& refuse = place(buttons, "Refuse", {1, 0.5f}, {-180, 0}, {340, 120});
+    tl::Object& refuse = place(buttons, "Refuse", {1, 0.5f}, {-30, 0}, {340, 120});
     button(refuse, "NO", kit::colors::red, [] { PlayerSelectUI::instance->CloseTrainPrompt(); }, 52);
     list_ui.add_component<PlayerSelectUI>();
 }
@@ -424,19 +442,26 @@ void build_match_panel(tl::Object& ui) {
     panel(body, kit::colors::cream, 56, true);
     tl::Object& title = place(body, "Title", {0.5f, 1}, {0, -80}, {800, 100});
     label(title, "NEXT MATCH", 70, ink, tl::TextAnchor::MiddleCenter, true);
+    // Each side's caption, badge and power stand centred on its column.
     tl::Object& ours = place(body, "OurCaption", {0.25f, 0.62f}, {0, 90}, {300, 60});
+    ours.rect()->set_pivot({0.5f, 0.5f});
     label(ours, "YOUR TEAM", 36, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
     tl::Object& our_badge = place(body, "OurBadge", {0.25f, 0.62f}, {0, -30}, {180, 180});
+    our_badge.rect()->set_pivot({0.5f, 0.5f});
     image(our_badge, "Icons/Lightning", kit::colors::blue).preserve_aspect = true;
     tl::Object& our_power = place(body, "OurPower", {0.25f, 0.4f}, {0, 0}, {360, 120});
+    our_power.rect()->set_pivot({0.5f, 0.5f});
     label(our_power, "0", 100, kit::colors::blue, tl::TextAnchor::MiddleCenter, true);
     tl::Object& versus = place(body, "Versus", {0.5f, 0.5f}, {0, 20}, {160, 120});
     label(versus, "VS", 80, ink, tl::TextAnchor::MiddleCenter, true);
     tl::Object& theirs = place(body, "TheirCaption", {0.75f, 0.62f}, {0, 90}, {300, 60});
+    theirs.rect()->set_pivot({0.5f, 0.5f});
     label(theirs, "OPPONENT", 36, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
     tl::Object& enemy_power = place(body, "EnemyPower", {0.75f, 0.4f}, {0, 0}, {360, 120});
+    enemy_power.rect()->set_pivot({0.5f, 0.5f});
     label(enemy_power, "0", 100, kit::colors::red, tl::TextAnchor::MiddleCenter, true);
     tl::Object& their_badge = place(body, "TheirBadge", {0.75f, 0.62f}, {0, -30}, {180, 180});
+    their_badge.rect()->set_pivot({0.5f, 0.5f});
     image(their_badge, "Icons/Lightning", kit::colors::red).preserve_aspect = true;
     // Children 3 and 6 are the two powers.
     our_power.set_sibling_index(3);
@@ -604,7 +629,6 @@ void build_ui(tl::Engine& engine) {
     build_tactics(ui);
     build_shop_side(ui);
     build_training_panel(ui);
-    build_player_list(ui);
     build_match_panel(ui);
     build_shop(ui);
     settings.set_as_last_sibling();
@@ -619,16 +643,21 @@ void build_ui(tl::Engine& engine) {
     build_training_card(ui);
     fill(ui, "BonusTextParent").add_component<BonusTextParent>();
 
-    // While a card is held, sliding it down to the bottom edge opens the hand.
-    tl::Object& hover = place(ui, "HandOpener", {0.5f, 0}, {0, 0}, {1080, 140});
+    // While a card is held, sliding it down to the bottom edge opens the hand. A thin strip,
+    // below the keeper's card, so that a press on him is only ever a press on him.
+    constexpr float kOpener = 60;
+    tl::Object& hover = place(ui, "HandOpener", {0.5f, 0}, {0, 0}, {1080, kOpener});
     hover.rect()->set_anchors({0, 0}, {1, 0});
-    hover.rect()->set_size_delta({0, 140});
+    hover.rect()->set_size_delta({0, kOpener});
     hover.rect()->set_pivot({0.5f, 0});
     auto& hover_img = hover.add_component<tl::Image>();
     hover_img.set_color(tl::Color::clear());
     hover_img.set_pointer_target(false);
     hover.add_component<OpenUIOnHover>();
 
+    // The list serves the squad screen and the training view alike, so it lies over both
+    // (the way into training hides everything under UIMain).
+    build_player_list(canvas);
     build_blocker(canvas, "TransitionBlocker").add_component<TransitionInputBlocker>();
     build_blocker(canvas, "FootballBlocker").add_component<FootballInputBlockerPanel>();
     // The frame-time readout is for engineers: present, switched off.
@@ -645,10 +674,11 @@ void build_management_scene(tl::Engine& engine, tl::Scene&) {
     engine.create_object("Player").add_component<Player>();
     build_training_field(engine);
     build_ui(engine);
+    build_reward_panels(engine);
     // The training card shows what the card camera films.
     if (auto* view = engine.find_path("CardCamera")) {
-        for (const char* path : {"Canvas/UIMain/TrainingCard/ModelView", "Canvas/UIMain/NewShopPanel/Purchase/Body/Card/ModelView"})
-            if (auto* raw = engine.find_path(path)) view->get_component<tl::ModelView>()->show_in(*raw->get_component<tl::RawImage>());
+        if (auto* raw = engine.find_path("Canvas/UIMain/TrainingCard/ModelView"))
+            view->get_component<tl::ModelView>()->show_in(*raw->get_component<tl::RawImage>());
     }
     // Last, so that every panel has found its parts before the screen is built.
     engine.create_object("LevelManager").add_component<LevelManager>().isInXdScene = false;

@@ -1,5 +1,7 @@
 #include "scenes/player_model.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -13,6 +15,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
 #include "platform/render/trail.h"
+#include "scenes/ui_kit.h"
 
 using namespace tl;
 
@@ -319,7 +322,8 @@ Vec3 at(int bone, const Vec3& from_bone = Vec3(0)) { return rest_position(bone) 
 
 struct Look {
     Color jersey, accent, shorts, socks, boots, skin, hair, gloves;
-    bool tuft = false;
+    HairStyle style = HairStyle::Crop;
+    bool headband = false;
     float build = 1;  // overall scale
 };
 
@@ -337,12 +341,16 @@ Look look_for(int play_pos, uint64_t seed) {
     l.gloves = Color::rgb(0xf7f7f2);
     l.skin = Color::rgb(kSkins[r.range(0, 6)]);
     l.hair = Color::rgb(kHair[r.range(0, 6)]);
-    l.tuft = r.range(0, 2) == 1;
+    l.style = r.range(0, 2) == 1 ? HairStyle::Quiff : HairStyle::Crop;
     l.build = r.range(0.96f, 1.04f);
     return l;
 }
 
 Color shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color blend(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
+}
+
 
 Mesh limb(float radius, float length) { return shapes::capsule(radius, length, kLimb, 1); }
 // A plain round piece (a knee, a sock), and a band round a limb, open at both ends.
@@ -361,6 +369,68 @@ void add_limb_pair(MeshBuilder& m, const Mesh& part, int left_bone, const Vec3& 
     m.add(part, place(left_at, Vec3(0), scale), paint, static_cast<float>(left_bone));
     const Vec3 right_at(-left_at.x, left_at.y, left_at.z);
     m.add(part, place(right_at, Vec3(0), scale), paint, static_cast<float>(mirror_bone(left_bone)));
+}
+
+// The haircut, on the head bone. Every cut starts from a cap that covers the crown and
+// the back of the head and slips behind the face below the hairline (the head is a
+// sphere of 0.14 round 0.145 above the neck); the showy cuts add their pieces to it.
+std::shared_ptr<const Mesh> hair_mesh(const Look& l) {
+    MeshBuilder m;
+    const Color hair = l.hair;
+    const Color dark = shade(hair, 0.85f);
+    auto piece = [&](const Mesh& part, const Vec3& from_head, const Vec3& euler, const Vec3& scale, const Color& c) {
+        m.add(part, place(at(Head, from_head), euler, scale), c, Head);
+    };
+    const Mesh ball = shapes::sphere(1, kRound, 5);
+    auto cap = [&](float radius, const Color& c) {
+        piece(ball, {0, 0.172f, -0.024f}, Vec3(0), {radius, radius * 0.92f, radius}, c);
+    };
+    switch (l.style) {
+        case HairStyle::Bald: break;
+        case HairStyle::Buzz: piece(ball, {0, 0.165f, -0.02f}, Vec3(0), {0.146f, 0.134f, 0.146f}, blend(hair, l.skin, 0.35f)); break;
+        case HairStyle::Crop: cap(0.152f, hair); break;
+        case HairStyle::SidePart:
+            cap(0.152f, hair);
+            piece(ball, {0.05f, 0.29f, 0.05f}, {0, 0, -12}, {0.1f, 0.04f, 0.08f}, dark);
+            break;
+        case HairStyle::Quiff:
+            cap(0.152f, hair);
+            piece(ball, {0.01f, 0.3f, 0.075f}, {-25, 0, 0}, {0.1f, 0.055f, 0.075f}, hair);
+            break;
+        case HairStyle::Spiky:
+            cap(0.15f, hair);
+            for (int i = 0; i < 7; ++i) {
+                const float a = -60.0f + 20.0f * static_cast<float>(i);
+                const float rad = glm::radians(a);
+                piece(shapes::cone(0.034f, 0.11f, kLimb), {0.09f * std::sin(rad), 0.3f, 0.02f - 0.05f * std::cos(rad) * 0.5f},
+                      {-15, 0, -a * 0.6f}, Vec3(1), i % 2 ? dark : hair);
+            }
+            break;
+        case HairStyle::Mohawk:
+            piece(ball, {0, 0.165f, -0.02f}, Vec3(0), {0.146f, 0.134f, 0.146f}, blend(hair, l.skin, 0.55f));
+            piece(ball, {0, 0.29f, -0.02f}, {-10, 0, 0}, {0.03f, 0.07f, 0.16f}, hair);
+            break;
+        case HairStyle::Afro: piece(ball, {0, 0.23f, -0.06f}, Vec3(0), {0.19f, 0.171f, 0.19f}, hair); break;
+        case HairStyle::Bun:
+            cap(0.152f, hair);
+            piece(ball, {0, 0.33f, -0.07f}, Vec3(0), Vec3(0.062f), dark);
+            break;
+        case HairStyle::Long:
+            cap(0.154f, hair);
+            piece(ball, {0, 0.07f, -0.07f}, Vec3(0), {0.15f, 0.17f, 0.085f}, hair);
+            break;
+        case HairStyle::Curly:
+            cap(0.154f, hair);
+            for (int i = 0; i < 8; ++i) {
+                const float a = glm::radians(45.0f * static_cast<float>(i));
+                piece(ball, {0.1f * std::cos(a), 0.27f + 0.02f * std::sin(a * 3), -0.02f + 0.1f * std::sin(a)}, Vec3(0),
+                      Vec3(0.05f), i % 2 ? dark : hair);
+            }
+            break;
+    }
+    if (l.headband)
+        m.add(band(0.15f, 0.035f), place(at(Head, {0, 0.222f, -0.012f}), {-8, 0, 0}, {1, 1, 0.97f}), Color::rgb(0xf4f5f7), Head);
+    return m.share();
 }
 
 struct ModelMeshes {
@@ -400,12 +470,7 @@ ModelMeshes make_meshes(const Look& l) {
         add_limb_pair(m, shapes::box({0.13f, 0.022f, 0.29f}), FootL, at(FootL, {0, -0.085f, 0.05f}), Color::rgb(0xe9ecef));
         out.boots = m.share();
     }
-    {
-        MeshBuilder m;
-        m.add(shapes::sphere(0.148f, kRound, 4), place(at(Head, {0, 0.18f, -0.024f}), Vec3(0), {1, 0.82f, 1}), l.hair, Head);
-        if (l.tuft) m.add(shapes::sphere(0.066f, 5, 3), place(at(Head, {0.02f, 0.27f, 0.055f}), {20, 0, -15}, {1.3f, 0.7f, 1}), l.hair, Head);
-        out.hair = m.share();
-    }
+    out.hair = hair_mesh(l);
     {
         MeshBuilder m;
         const Color eye = Color::rgb(0x20232a);
@@ -446,13 +511,17 @@ Material kit_material(const char* name) {
 
 }  // namespace
 
-Color jersey_color(int play_pos) {
-    switch (play_pos) {
-        case 0: return Color::rgb(0xe5483b);  // attackers: red
-        case 1: return Color::rgb(0x2f7fe8);  // midfielders: blue
-        case 2: return Color::rgb(0x8a56e2);  // defenders: violet
-        default: return Color::rgb(0xf5a623);  // goalkeepers: amber
-    }
+Color jersey_color(int play_pos) { return kit::position_color(static_cast<PositionEnum>(std::clamp(play_pos, 0, 3))); }
+
+std::optional<HairStyle> hair_style_named(const std::string& name) {
+    static const std::map<std::string, HairStyle> styles = {
+        {"crop", HairStyle::Crop},     {"quiff", HairStyle::Quiff},   {"spiky", HairStyle::Spiky},
+        {"afro", HairStyle::Afro},     {"buzz", HairStyle::Buzz},     {"mohawk", HairStyle::Mohawk},
+        {"side part", HairStyle::SidePart}, {"bald", HairStyle::Bald}, {"bun", HairStyle::Bun},
+        {"long", HairStyle::Long},     {"curly", HairStyle::Curly}};
+    const auto it = styles.find(name);
+    if (it == styles.end()) return std::nullopt;
+    return it->second;
 }
 
 std::shared_ptr<const AnimatorController> make_player_controller() {
@@ -512,7 +581,8 @@ Object& build_player_model(Engine& engine, const PlayerModelKit& kit, const std:
     Look look = look_for(play_pos, seed);
     if (looks.skin) look.skin = *looks.skin;
     if (looks.hair) look.hair = *looks.hair;
-    if (looks.bald) look.tuft = false;
+    if (looks.style) look.style = *looks.style;
+    look.headband = looks.headband;
     Object& root = engine.create_template(name);
     Object& performer = engine.create_object("Performer", &root);
     performer.set_local_scale(Vec3(look.build));
@@ -548,7 +618,7 @@ Object& build_player_model(Engine& engine, const PlayerModelKit& kit, const std:
     skinned("Shorts", meshes.shorts, kit_material("Shorts"));
     skinned("Socks", meshes.socks, kit_material("Socks"));
     skinned("Boots", meshes.boots, kit_material("Boots"));
-    skinned("Hair", meshes.hair, kit_material("Hair")).set_active(!looks.bald);
+    skinned("Hair", meshes.hair, kit_material("Hair")).set_active(look.style != HairStyle::Bald || look.headband);
     skinned("Face", meshes.face, kit_material("Face"));
     skinned("Gloves", meshes.gloves, kit_material("Gloves")).set_active(play_pos == 3);
     skinned("Body", meshes.body, kit_material("Skin"));
@@ -575,7 +645,13 @@ std::vector<PlayerLooks> portrait_looks(Resources& resources) {
     try {
         const nlohmann::json looks = nlohmann::json::parse(read_text_file(*file));
         auto colour = [](const nlohmann::json& c) { return Color(c.at(0), c.at(1), c.at(2)); };
-        for (const auto& l : looks) out.push_back({colour(l.at("skin")), colour(l.at("hair")), l.value("bald", false)});
+        for (const auto& l : looks) {
+            PlayerLooks look{colour(l.at("skin")), colour(l.at("hair")), std::nullopt, l.value("headband", false)};
+            // An older file names no haircut, only whether there is (almost) none.
+            look.style = l.contains("style") ? hair_style_named(l.at("style").get<std::string>())
+                                             : (l.value("bald", false) ? HairStyle::Bald : HairStyle::Crop);
+            out.push_back(look);
+        }
     } catch (const std::exception& e) {
         log("Cards/Looks.json could not be read (" + std::string(e.what()) + "); the models pick their own looks");
         out.clear();

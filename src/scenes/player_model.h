@@ -26,7 +26,8 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 
-// Kit colours by playing position: attacker, midfielder, defender, goalkeeper.
+// Kit colours by playing position: attacker, midfielder, defender, goalkeeper; the
+// colours of the cards.
 tl::Color jersey_color(int play_pos);
 
 // The controller of every model: layer 0 the body with "CardIdle", "Tired",
@@ -60,12 +61,17 @@ struct PlayerModelKit {
 };
 PlayerModelKit make_player_model_kit();
 
-// The face of a player as his card shows it: skin and hair colours, and whether he has
-// (almost) no hair. Unset colours are picked by the model's seed.
+// The haircuts of the portraits, in the art's own names ("crop", "quiff", ...).
+enum class HairStyle { Crop, Quiff, Spiky, Afro, Buzz, Mohawk, SidePart, Bald, Bun, Long, Curly };
+std::optional<HairStyle> hair_style_named(const std::string& name);
+
+// The face of a player as his card shows it: skin and hair colours, the haircut, and a
+// headband. Whatever is unset is picked by the model's seed.
 struct PlayerLooks {
     std::optional<tl::Color> skin;
     std::optional<tl::Color> hair;
-    bool bald = false;
+    std::optional<HairStyle> style;
+    bool headband = false;
 };
 
 // One model template (in the engine's template store) in the kit of `play_pos`; the seed
@@ -80,7 +86,7 @@ std::array<tl::Object*, 5> player_limb_anchors(tl::Object& model);
 // Builds one template per roster entry from the playing positions, seeded by index, and
 // registers them as "Models/Player<i>"; also the ball materials "Balls/Plain",
 // "Balls/Water" and "Balls/Gold". Where the art generator wrote "Cards/Looks.json", each
-// model takes the skin and hair of his portrait.
+// model takes the skin, hair and headband of his portrait.
 void register_player_models(tl::Engine& engine, tl::Resources& resources, const std::vector<int>& play_positions,
                             uint64_t seed);
 

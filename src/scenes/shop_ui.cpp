@@ -1,6 +1,7 @@
 #include "scenes/shop_ui.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/anim/animator.h"
 #include "platform/anim/clip.h"
@@ -8,7 +9,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/service.h"
 #include "platform/io/resources.h"
+#include "platform/render/camera.h"
+#include "platform/render/model_view.h"
 #include "platform/ui/sprite.h"
+#include "scenes/camera_gate.h"
+#include "scenes/training_field.h"
 #include "scenes/ui_kit.h"
 #include "shop/new_shop_panel.h"
 #include "shop/shop_card.h"
@@ -21,6 +26,28 @@ namespace {
 
 constexpr tl::Vec2 kOfferSize{440, 590};  // one offer: the card face and its price tag
 constexpr float kFaceHeight = 490;
+constexpr tl::Vec2 kModelViewSize{480, 720};  // the celebrating player on the purchase screen
+constexpr tl::Color kPurchaseDim(0.02f, 0.05f, 0.08f, 0.86f);
+constexpr tl::Color kStage = tl::Color::rgb(0x183A56);  // the window the new signing celebrates in
+
+// The camera that films the new signing for the purchase screen: the models' layer only,
+// head to boots with his arms up and his jump, at the size the screen shows him, in a
+// window of his own beside his card. It draws only while the screen is up.
+void build_purchase_camera(tl::Engine& engine, tl::RawImage& shown_in, tl::Object& body) {
+    tl::Object& camera = engine.create_object("PurchaseCamera");
+    camera.set_position({0, 1.05f, 4.5f});
+    camera.set_local_euler({0, 180, 0});
+    auto& cam = camera.add_component<tl::Camera>();
+    cam.set_field_of_view(36);
+    cam.set_depth(-1);
+    camera.add_component<tl::ModelView>(static_cast<int>(kModelViewSize.x), static_cast<int>(kModelViewSize.y),
+                                        kModelLayer, kStage)
+        .show_in(shown_in);
+    tl::Ref<tl::Object> screen = body;
+    camera.add_component<CameraGate>().when = [screen] {
+        return screen && screen->active_in_hierarchy() && screen->lossy_scale().x > 0.01f;
+    };
+}
 
 // The coin icon as the inline picture 0 of a label.
 std::shared_ptr<tl::SpriteSet> coin_sprites() {
@@ -47,7 +74,7 @@ void build_offer(tl::Object& parent, const char* name, tl::Vec2 anchor, Position
     panel(bg, position_color(position), 34, true).set_pointer_target(false);
     tl::Object& player = place(face, "Name", {0.5f, 0}, {0, 26}, {kOfferSize.x - 30, 56});
     label(player, "", 40, paper, tl::TextAnchor::MiddleCenter, true);
-    tl::Object& range = place(face, "Overall", {0, 1}, {24, -18}, {230, 64});
+    tl::Object& range = place(face, "Overall", {0, 1}, {24, -52}, {230, 60});
     range.rect()->set_pivot({0, 1});
     label(range, "", 50, paper, tl::TextAnchor::UpperLeft, true);
     tl::Object& badge = place(face, "Badge", {1, 1}, {-20, -16}, {92, 106});
@@ -56,6 +83,10 @@ void build_offer(tl::Object& parent, const char* name, tl::Vec2 anchor, Position
     tl::Object& pic = place(face, "Picture", {0.5f, 0}, {0, 88}, {300, 300});
     pic.rect()->set_pivot({0.5f, 0});
     image(pic, "").preserve_aspect = true;
+    // What the range above is: the rating the player will have once signed.
+    tl::Object& caption = place(face, "RatingCaption", {0, 1}, {26, -18}, {230, 34});
+    caption.rect()->set_pivot({0, 1});
+    label(caption, "RATING", 28, paper.with_alpha(0.85f), tl::TextAnchor::UpperLeft, true);
 
     tl::Object& price = place(offer, "Price", {0.5f, 0}, {0, 0}, {300, 86});
     price.rect()->set_pivot({0.5f, 0});
@@ -130,14 +161,15 @@ tl::Text& build_market(tl::Object& shop) {
     return balance;
 }
 
-// The buy prompt: the question (child 0, inline coin), a badge, accept and decline.
-tl::Button& build_prompt(tl::Object& shop) {
+// The buy prompt: the question (child 0, inline coin), a badge, accept and decline, and
+// the word on coins that fall short. Returns the accept button and that word.
+std::pair<tl::Button&, tl::Text&> build_prompt(tl::Object& shop) {
     tl::Object& prompt_bg = fill(shop, "BuyPrompt");
     backdrop(prompt_bg);
-    tl::Object& prompt = place(prompt_bg, "Prompt", {0.5f, 0.5f}, {0, 0}, {900, 620});
+    tl::Object& prompt = place(prompt_bg, "Prompt", {0.5f, 0.5f}, {0, 0}, {900, 700});
     prompt.rect()->set_pivot({0.5f, 0.5f});
     panel(prompt, paper, 52, true);
-    tl::Object& question = place(prompt, "Question", {0.5f, 0.5f}, {0, 50}, {780, 260});
+    tl::Object& question = place(prompt, "Question", {0.5f, 0.5f}, {0, 80}, {780, 260});
     auto& text = label(question, "", 54, ink, tl::TextAnchor::MiddleCenter);
     text.set_wrap(true);
     text.set_sprite_set(coin_sprites());
@@ -150,7 +182,11 @@ tl::Button& build_prompt(tl::Object& shop) {
     tl::Button& yes = button(accept, "BUY", colors::green, [] { NewShopPanel::instance->BuyAccepted(false); }, 56);
     tl::Object& decline = place(prompt, "Decline", {0.5f, 0}, {190, 60}, {340, 130});
     button(decline, "NO", colors::red, [] { NewShopPanel::instance->CloseBuyPrompt(); }, 56);
-    return yes;
+    tl::Object& short_of = place(prompt, "ShortOfCoins", {0.5f, 0}, {0, 212}, {800, 64});
+    tl::Text& words = label(short_of, "", 40, colors::red, tl::TextAnchor::MiddleCenter, true);
+    words.set_sprite_set(coin_sprites());
+    short_of.set_active(false);
+    return {yes, words};
 }
 
 std::shared_ptr<tl::AnimatorController> purchase_controller() {
@@ -186,51 +222,54 @@ std::shared_ptr<tl::AnimatorController> purchase_controller() {
 }
 
 // The purchase screen: in its body the card (its portrait at child 0), the name (1), the
-// ribbon (2), the caption (3), the rating plate (4) and rating (5), the star (6) and two
-// sparkles. The body's own picture is the glow behind it all.
+// ribbon (2), the caption (3), the rating plate (4) and rating (5), the star (6), two
+// sparkles, and beside the card the new player himself (9). The body's own picture is
+// the glow behind it all.
 void build_purchase(tl::Object& shop) {
     tl::Object& purchase = fill(shop, "Purchase");
-    backdrop(purchase).set_color(tl::Color(0.02f, 0.05f, 0.08f, 0.86f));
+    backdrop(purchase).set_color(kPurchaseDim);
     tl::Object& body = place(purchase, "Body", {0.5f, 0.5f}, {0, 0}, {1000, 1400});
     body.rect()->set_pivot({0.5f, 0.5f});
     image(body, "UI/Glow", colors::gold.with_alpha(0.55f));
 
-    tl::Object& card = place(body, "Card", {0.5f, 0.5f}, {0, 40}, {540, 680});
+    tl::Object& card = place(body, "Card", {0.5f, 0.5f}, {-235, 90}, {440, 580});
     card.rect()->set_pivot({0.5f, 0.5f});
     auto& face = panel(card, colors::cream, 44, true);
     face.shadow.offset = {0, -14};
     face.shadow.softness = 26;
-    tl::Object& pic = place(card, "Picture", {0.5f, 1}, {0, -24}, {200, 240});
+    tl::Object& pic = place(card, "Picture", {0.5f, 1}, {0, -70}, {360, 430});
     pic.rect()->set_pivot({0.5f, 1});
     image(pic, "").preserve_aspect = true;
-    // The new player himself, celebrating: what the card camera films.
-    tl::Object& view = place(card, "ModelView", {0.5f, 0}, {0, 20}, {500, 400});
-    view.rect()->set_pivot({0.5f, 0});
-    auto& raw = view.add_component<tl::RawImage>();
-    raw.corner_radius = 30;
-    raw.set_pointer_target(false);
 
-    tl::Object& name = place(body, "Name", {0.5f, 0.5f}, {0, -380}, {900, 90});
+    tl::Object& name = place(body, "Name", {0.5f, 0.5f}, {0, -390}, {900, 90});
     label(name, "", 72, paper, tl::TextAnchor::MiddleCenter, true);
 
-    tl::Object& ribbon = place(body, "Title", {0.5f, 0.5f}, {0, 470}, {680, 140});
+    tl::Object& ribbon = place(body, "Title", {0.5f, 0.5f}, {0, 560}, {680, 140});
     panel(ribbon, colors::orange, 70, true).set_pointer_target(false);
     tl::Object& ribbon_text = fill(ribbon, "Label", 20, 10, 20, 10);
     label(ribbon_text, "NEW SIGNING!", 72, paper, tl::TextAnchor::MiddleCenter, true);
 
-    tl::Object& caption = place(body, "Caption", {0.5f, 0.5f}, {0, -460}, {900, 60});
+    tl::Object& caption = place(body, "Caption", {0.5f, 0.5f}, {0, -470}, {900, 60});
     label(caption, "He is waiting on your bench", 42, paper.with_alpha(0.8f), tl::TextAnchor::MiddleCenter);
 
-    tl::Object& plate = place(body, "Plate", {0.5f, 0.5f}, {-250, 340}, {170, 170});
+    tl::Object& plate = place(body, "Plate", {0.5f, 0.5f}, {-440, 370}, {170, 170});
     panel(plate, colors::gold, 85, true).set_pointer_target(false);
-    tl::Object& overall = place(body, "Overall", {0.5f, 0.5f}, {-250, 340}, {170, 120});
+    tl::Object& overall = place(body, "Overall", {0.5f, 0.5f}, {-440, 370}, {170, 120});
     label(overall, "", 84, ink, tl::TextAnchor::MiddleCenter, true);
-    tl::Object& star = place(body, "Star", {0.5f, 0.5f}, {255, 345}, {150, 150});
+    tl::Object& star = place(body, "Star", {0.5f, 0.5f}, {-430, -190}, {150, 150});
     image(star, "UI/Star").preserve_aspect = true;
-    tl::Object& sparkle = place(body, "Sparkle", {0.5f, 0.5f}, {-330, -180}, {90, 90});
+    tl::Object& sparkle = place(body, "Sparkle", {0.5f, 0.5f}, {-20, 460}, {80, 80});
     image(sparkle, "UI/Star").preserve_aspect = true;
-    tl::Object& sparkle2 = place(body, "Sparkle", {0.5f, 0.5f}, {340, -60}, {70, 70});
+    tl::Object& sparkle2 = place(body, "Sparkle", {0.5f, 0.5f}, {-480, 190}, {60, 60});
     image(sparkle2, "UI/Star").preserve_aspect = true;
+
+    // The new player himself, celebrating beside his card, as his own camera films him.
+    tl::Object& view = place(body, "ModelView", {0.5f, 0.5f}, {250, 70}, kModelViewSize);
+    view.rect()->set_pivot({0.5f, 0.5f});
+    auto& raw = view.add_component<tl::RawImage>();
+    raw.corner_radius = 44;
+    raw.set_pointer_target(false);
+    build_purchase_camera(shop.engine(), raw, body);
 
     static const std::shared_ptr<tl::AnimatorController> controller = purchase_controller();
     purchase.add_component<tl::Animator>(controller);
@@ -242,10 +281,11 @@ void build_shop(tl::Object& ui) {
     tl::Object& shop = fill(ui, "NewShopPanel");
     backdrop(shop);
     tl::Text& balance = build_market(shop);
-    tl::Button& accept = build_prompt(shop);
+    auto [accept, short_of_coins] = build_prompt(shop);
     build_purchase(shop);
     // Added last: the panel looks its parts up when it is created.
     auto& market = shop.add_component<NewShopPanel>();
     market.walletText = balance;
     market.button = accept;
+    market.shortOfCoinsText = short_of_coins;
 }

@@ -8,8 +8,7 @@
 #include "scenes/ui_kit.h"
 #include "team/card.h"
 #include "team/player_bar.h"
-#include "tutorial/tutorial_input_handler.h"
-#include "tutorial/tutorial_panel.h"
+#include "scenes/tutorial_overlay.h"
 
 namespace {
 
@@ -78,73 +77,26 @@ void player_bar_template(tl::Engine& engine, tl::Resources& resources) {
     resources.add_template("Templates/PlayerBar", root);
 }
 
-// The floating level-up reward: a coin amount on a ribbon (child 0, its label child 0).
+// The floating level-up label: the coin reward on a pill (child 0, its label child 0,
+// with the coin inline), "LEVEL UP!" (child 1) and the new level (child 2) on a dark
+// plate. It hangs from its top edge, so that as it grows it stays below the screen's
+// header and its experience bar.
 void level_up_template(tl::Engine& engine, tl::Resources& resources) {
-    tl::Object& root = ui_template(engine, "LevelUpText", {320, 110});
-    tl::Object& ribbon = kit::fill(root, "Ribbon");
-    kit::panel(ribbon, kit::colors::orange, 40, true).set_pointer_target(false);
-    tl::Object& text = kit::fill(ribbon, "Label", 10, 6, 10, 6);
-    auto& t = kit::label(text, "", 56, paper, tl::TextAnchor::MiddleCenter, true);
+    tl::Object& root = ui_template(engine, "LevelUpText", {330, 190});
+    root.rect()->set_pivot({0.5f, 1});
+    kit::panel(root, kit::colors::night.with_alpha(0.9f), 34, true).set_pointer_target(false);
+    tl::Object& ribbon = kit::place(root, "Ribbon", {0.5f, 0}, {0, 14}, {210, 54});
+    kit::panel(ribbon, kit::colors::orange, 27, false).set_pointer_target(false);
+    tl::Object& text = kit::fill(ribbon, "Label", 8, 4, 8, 4);
+    auto& t = kit::label(text, "", 38, paper, tl::TextAnchor::MiddleCenter, true);
     auto set = std::make_shared<tl::SpriteSet>();
     set->sprites.push_back(resources.get<tl::Sprite>("UI/Coin"));
     t.set_sprite_set(set);
+    tl::Object& title = kit::place(root, "Title", {0.5f, 1}, {0, -10}, {310, 58});
+    kit::label(title, "LEVEL UP!", 50, kit::colors::gold, tl::TextAnchor::MiddleCenter, true);
+    tl::Object& level = kit::place(root, "Level", {0.5f, 0.5f}, {0, 2}, {310, 40});
+    kit::label(level, "", 34, paper, tl::TextAnchor::MiddleCenter, true);
     resources.add_template("Templates/LevelUpText", root);
-}
-
-// A step of the tutorial overlay: the highlighted area (child 0), the pointing finger (1)
-// and the text (2).
-tl::Object& tutorial_step(tl::Object& overlay, const char* name, const std::string& text, tl::Vec2 area,
-                          float area_size) {
-    tl::Object& step = kit::fill(overlay, name);
-    step.set_active(false);
-    tl::Object& ring = kit::place(step, "Area", {0, 0}, area, {area_size, area_size});
-    kit::image(ring, "UI/Ring", kit::colors::gold);
-    tl::Object& finger = kit::place(step, "Finger", {0, 0}, area + tl::Vec2(60, -90), {150, 150});
-    kit::image(finger, "UI/Finger");
-    // A step that asks for a press anywhere shows no ring and no finger.
-    ring.set_active(area_size > 0);
-    finger.set_active(area_size > 0);
-    tl::Object& box = kit::place(step, "Text", {0.5f, 0.5f}, {0, 120}, {900, 420});
-    kit::panel(box, paper, 40, true).set_pointer_target(false);
-    tl::Object& words = kit::fill(box, "Words", 40, 30, 40, 30);
-    auto& t = kit::label(words, text, 46, ink, tl::TextAnchor::MiddleCenter, false);
-    t.set_wrap(true);
-    // The whole screen takes the press that moves the tutorial on.
-    auto& catcher = step.add_component<tl::Image>();
-    catcher.set_color(tl::Color::clear());
-    catcher.set_pointer_target(true);
-    return step;
-}
-
-void tutorial_template(tl::Engine& engine, tl::Resources& resources) {
-    tl::Object& root = engine.create_template("Tutorial");
-    root.add_component<tl::RectTransform>().stretch();
-    auto& bg = root.add_component<tl::Image>();
-    bg.set_color(tl::Color(0, 0, 0, 0.55f));
-    bg.set_pointer_target(true);
-    root.add_component<TutorialPanel>();
-
-    tl::Object& welcome = tutorial_step(
-        root, "Welcome",
-        "<b>Welcome, coach!</b>\nYour eleven are on the pitch. Tap a card to see a player, hold a card to drag "
-        "it to another slot of his position.\n\n<color=#0097DE>Tap to continue</color>",
-        {540, 960}, 0);
-    welcome.add_component<TutorialInputHandler>().changeStateInstant = true;
-    tl::Object& done = tutorial_step(
-        root, "Ready",
-        "Train your players to raise their rating, and fill all eleven slots to play a match.\n\n"
-        "<color=#0097DE>Tap to start</color>",
-        {540, 960}, 0);
-    done.add_component<TutorialInputHandler>().finalState = true;
-    // Every scene change before the end resumes the tutorial at step 3.
-    tl::Object& spare = tutorial_step(root, "Spare", "", {540, 960}, 0);
-    spare.add_component<TutorialInputHandler>().changeStateInstant = true;
-    tl::Object& back = tutorial_step(
-        root, "Back",
-        "<b>Welcome back, coach!</b>\nYour squad is ready for the next one.\n\n<color=#0097DE>Tap to start</color>",
-        {540, 960}, 0);
-    back.add_component<TutorialInputHandler>().finalState = true;
-    resources.add_template("Templates/Tutorial", root);
 }
 
 }  // namespace
@@ -153,5 +105,5 @@ void register_templates(tl::Engine& engine, tl::Resources& resources) {
     card_template(engine, resources);
     player_bar_template(engine, resources);
     level_up_template(engine, resources);
-    tutorial_template(engine, resources);
+    register_tutorial_template(engine, resources);
 }

@@ -10,6 +10,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model_view.h"
 #include "scenes/camera_gate.h"
+#include "scenes/ui_kit.h"
 #include "training/camera_controller.h"
 #include "training/game_field.h"
 
@@ -152,19 +153,17 @@ void build_training_field(tl::Engine& engine) {
     };
 
     // The card camera films the model in its card pose for the training card, on the
-    // models' own layer only, over a clear background.
+    // models' own layer only, over a clear background: head to boots, at the size the
+    // open card shows it (its 160 × 116 view at five times).
     tl::Object& card_camera = engine.create_object("CardCamera");
-    card_camera.set_position({0, 1.0f, 3.4f});
-    card_camera.set_local_euler({4, 180, 0});
+    card_camera.set_position({0, 0.97f, 3.4f});
+    card_camera.set_local_euler({0, 180, 0});
     auto& card_cam = card_camera.add_component<tl::Camera>();
-    card_cam.set_field_of_view(36);
+    card_cam.set_field_of_view(40);
     card_cam.set_depth(-1);
-    card_camera.add_component<tl::ModelView>(512, 384, kModelLayer);
+    card_camera.add_component<tl::ModelView>(800, 580, kModelLayer, kit::colors::cream);
     card_camera.add_component<CameraGate>().when = [] {
-        auto shown = [](const char* path) {
-            const tl::Object* o = tl::engine().find_path(path);
-            return o && o->active_in_hierarchy() && o->lossy_scale().x > 0.01f;
-        };
-        return shown("Canvas/UIMain/TrainingCard") || shown("Canvas/UIMain/NewShopPanel/Purchase/Body");
+        const tl::Object* o = tl::engine().find_path("Canvas/UIMain/TrainingCard");
+        return o && o->active_in_hierarchy() && o->lossy_scale().x > 0.01f;
     };
 }

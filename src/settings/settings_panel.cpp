@@ -14,6 +14,15 @@ void SettingsPanel::on_start() {
     versionText->set_text(std::string("v") + TOUCHLINE_VERSION);
     ShowSwitch(*b_vib, GameManager::Vibration() == 1);
     ShowSwitch(*b_sound, GameManager::Sound() == 1);
+    ShowSoundIcon(GameManager::Sound() == 1);
+}
+
+void SettingsPanel::ShowSoundIcon(bool on) {
+    tl::Object* row = b_sound->parent();
+    tl::Object* icon = row ? row->find_child("Icon") : nullptr;
+    if (!icon) return;
+    if (auto* image = icon->get_component<tl::Image>())
+        image->set_sprite(tl::service<tl::Resources>().get<tl::Sprite>(on ? "Icons/Sound" : "Icons/SoundOff"));
 }
 
 void SettingsPanel::ShowSwitch(tl::Object& button, bool on) {
@@ -34,4 +43,5 @@ void SettingsPanel::SoundButtonHandleEvent() {
     const bool on = GameManager::Sound() != 1;
     GameManager::Sound(on ? 1 : 0);
     ShowSwitch(*b_sound, on);
+    ShowSoundIcon(on);
 }

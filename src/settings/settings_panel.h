@@ -13,6 +13,8 @@ public:
 
 private:
     static void ShowSwitch(tl::Object& button, bool on);
+    // The sound row's icon (beside its switch) shows a muted speaker while sound is off.
+    void ShowSoundIcon(bool on);
     tl::Ref<tl::Object> p_settings;
     tl::Ref<tl::Object> b_vib;
     tl::Ref<tl::Object> b_sound;

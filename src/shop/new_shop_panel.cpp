@@ -126,7 +126,12 @@ std::string NewShopPanel::PromptText(const std::string& cardName, int cardValue)
 void NewShopPanel::OpenBuyPrompt(ShopCard& shopCard) {
     TransitionInputBlocker::instance->StartBlock();
     lastInteractedCard = shopCard;
-    button->set_interactable(GameManager::TotalCoin() >= shopCard.cardValue);
+    const bool canPay = GameManager::TotalCoin() >= shopCard.cardValue;
+    button->set_interactable(canPay);
+    if (shortOfCoinsText) {
+        shortOfCoinsText->object().set_active(!canPay);
+        shortOfCoinsText->set_text("You have " + std::to_string(GameManager::TotalCoin()) + "<sprite=0>: not enough coins");
+    }
     AudioManager::Play(AudioClipName::ButtonSound);
     buyPromptText->set_text(PromptText(shopCard.cardName, shopCard.cardValue));
     promptOpenTween.kill();
@@ -181,8 +186,15 @@ void NewShopPanel::OpenBuyCompletePrompt(bool closeAfterBuy) {
 void NewShopPanel::CloseBuyCompletePrompt(tl::Object& model) {
     TransitionInputBlocker::instance->StartBlock();
     purchaseOpenTween.kill();
-    purchaseOpenBgBlackImg->set_enabled(false);
     AudioManager::Play(AudioClipName::ButtonSound);
     model.set_active(false);
-    purchaseOpenTween = ScaleBody(*purchaseOpenRect, 0);
+    // The dim goes with the card, not before it: the shrinking card never stands bare
+    // over the shop.
+    tl::Ref<tl::Image> backdrop = purchaseOpenBgBlackImg;
+    purchaseOpenTween = tl::scale_to(purchaseOpenRect->object(), tl::Vec3(0), 0.5f)
+                            .ease(tl::Ease::InOutCirc)
+                            .on_complete([backdrop] {
+                                if (backdrop) backdrop->set_enabled(false);
+                                unblock();
+                            });
 }

@@ -41,6 +41,8 @@ public:
     bool isOpen = false;
     // The coin balance shown inside the shop (set by the screen's builder; optional).
     tl::Ref<tl::Text> walletText;
+    // The buy prompt's word on why BUY is greyed out; shown only when the coins fall short.
+    tl::Ref<tl::Text> shortOfCoinsText;
 
     void on_create() override;
     void on_start() override;

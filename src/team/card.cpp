@@ -42,6 +42,19 @@ void Card::on_create() {
     outline = object().get_component<tl::Outline>();
     rectTransform = object().rect();
     firstPos = object().position();
+    restingShadow = mainImg->shadow;
+}
+
+void Card::Lift() {
+    liftTween.kill();
+    liftTween = tl::scale_to(object(), tl::Vec3(1.15f, 1.15f, 1), 0.15f).ease(tl::Ease::OutCubic);
+    mainImg->shadow.offset = restingShadow.offset * 3.0f;
+    mainImg->shadow.softness = restingShadow.softness * 2.0f;
+}
+
+void Card::Settle() {
+    liftTween.kill();
+    mainImg->shadow = restingShadow;
 }
 
 void Card::on_pointer_down(tl::PointerEvent&) { TestCardMovement(); }
@@ -127,6 +140,7 @@ void Card::StartMovement() {
     object().set_parent(SidePanelsParent::instance->object().parent());
     CardPanel::instance->scrollRect->horizontal = false;
     isMoving = true;
+    Lift();
     PositionsMom::instance->SetOverlayOnField(pos, true);
     trainWaitTween.kill();
     movementTween.kill();
@@ -163,6 +177,7 @@ void Card::MouseRelease() {
         if (!tutorialCanOpen) InputBlockerPanel::instance->StopBlock();
         return;
     }
+    Settle();
     CardPanel& hand = *CardPanel::instance;
     if (std::abs(object().position().y - hand.object().position().y) < 250.0f) {
         ReturnCardBackToHand(true);

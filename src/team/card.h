@@ -52,6 +52,9 @@ private:
     // The slot a card goes to when no slot is found near where it should land.
     void FallBackToRecordedSlot(int recordedIndex, tl::Tween& tween);
     void SetMainPointerTarget(bool on) { mainImg->set_pointer_target(on); }
+    // A dragged card lifts off the screen (larger, a deeper shadow) and settles again.
+    void Lift();
+    void Settle();
 
     tl::Ref<tl::Outline> outline;
     tl::Ref<tl::Text> overallText;
@@ -64,6 +67,8 @@ private:
     tl::Tween colorTween;
     tl::Tween trainWaitTween;
     tl::Tween inputDelayTween;
+    tl::Tween liftTween;
+    tl::DropShadow restingShadow;
     tl::Vec3 firstPos{0};
     tl::Vec3 firstInputPos{0};
     int slotBeforeDrag = -1;  // lastPosIndex when the press or the swap began

@@ -1,8 +1,10 @@
 #include "team/player_bar.h"
 
 #include "core/level_manager.h"
+#include "core/transition_ui.h"
 #include "team/player_select_ui.h"
 #include "training/football_panel.h"
+#include "training/player.h"
 
 void PlayerBar::on_create() {
     tl::Object& parts = *object().child(0);
@@ -40,4 +42,15 @@ void PlayerBar::SetCard(const std::shared_ptr<CardData>& cardData) {
 
 void PlayerBar::PromptTraining() { PlayerSelectUI::instance->OpenTrainPrompt(*this); }
 
-void PlayerBar::ChangeTraining() { FootballPanel::instance->SetFieldCard(savedData, true, 0.25f, true); }
+void PlayerBar::ChangeTraining() {
+    FootballPanel& screen = *FootballPanel::instance;
+    if (screen.InUse()) {
+        screen.SetFieldCard(savedData, true, 0.25f, true);
+        return;
+    }
+    // Opened from the squad screen: into training with this player, through the same
+    // transition as the training card's TRAIN (which has his model on by then).
+    Player::instance->playerModels.at(static_cast<size_t>(savedData->indexInManager))->set_active(true);
+    TransitionUI::instance->savedData = savedData;
+    TransitionUI::instance->ChangeScene(false);
+}

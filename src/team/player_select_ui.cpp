@@ -155,7 +155,9 @@ void PlayerSelectUI::OpenTrainPrompt(PlayerBar& playerBar) {
     lastInteractedBar = playerBar;
     Block();
     const auto& roster = *LevelManager::instance->allCards;
-    const int training = FootballPanel::instance ? FootballPanel::instance->savedIndex : -1;
+    // Only a training in progress counts: on the squad screen nobody is being trained.
+    const int training =
+        FootballPanel::instance && FootballPanel::instance->InUse() ? FootballPanel::instance->savedIndex : -1;
     const bool alreadyTraining = training >= 0 && training < static_cast<int>(roster.size()) &&
                                  roster[static_cast<size_t>(training)] == playerBar.savedData;
     const std::string& name = playerBar.savedData->cardName;

@@ -20,4 +20,13 @@ void ShopPanel::OpenCloseUI() {
                 })
                     .ease(tl::Ease::InOutSine)
                     .bind(object());
+    if (!backdrop) return;
+    if (isOpen) {
+        backdrop->set_enabled(true);
+    } else {
+        tl::Ref<tl::Image> shade = backdrop;
+        openTween.on_complete([shade] {
+            if (shade) shade->set_enabled(false);
+        });
+    }
 }

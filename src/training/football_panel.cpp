@@ -41,6 +41,8 @@ void FootballPanel::on_create() {
 
 void FootballPanel::SetFieldCard(const std::shared_ptr<CardData>& cardData, bool instantStadMove,
                                  float startPlayerInputDelay, bool susModelActive) {
+    inUse = true;
+    inputStartTween.kill();
     Player::instance->StopInputTween(false, 0);
     tl::Object& previous = model_at(savedIndex);
     performer(previous).CancelTraining();
@@ -70,9 +72,9 @@ void FootballPanel::SetFieldCard(const std::shared_ptr<CardData>& cardData, bool
     if (cardData->currentLevel == cardData->maxLevel) levelText->set_text("Lv. MAX.");
     performer(model).PlayAnim("CardIdle");
     tl::Ref<FootballPanel> self = this;
-    tl::delay(startPlayerInputDelay, [self] {
-        if (self) Player::instance->StartInputTween(self->savedIndex);
-    }).bind(object());
+    inputStartTween = tl::delay(startPlayerInputDelay, [self] {
+                          if (self) Player::instance->StartInputTween(self->savedIndex);
+                      }).bind(object());
 }
 
 void FootballPanel::UpdateExpUI(float startVal, float endVal, float delay) {
@@ -95,6 +97,8 @@ void FootballPanel::UpdateExpUI(float startVal, float endVal, float delay) {
 }
 
 void FootballPanel::UpdateUIDatas(const CardData& cardData) {
+    // The small card beside the bar shows the rating that just rose, like the header.
+    if (fieldCard) fieldCard->SetCard(cardData);
     if (cardData.currentLevel == cardData.maxLevel) {
         expFillImg->set_fill_amount(1);
         overallText->set_text(std::to_string(cardData.overall));
@@ -119,6 +123,12 @@ void FootballPanel::CreateLevelUpText() {
     CashPanel::SetCoin(reward);
     CashPanel::instance->CashTextAnimate(0.25f);
     label.child(0)->child(0)->get_component<tl::Text>()->set_text(std::to_string(reward) + "<sprite=0>");
+    // The level he is about to reach (the record still holds the old one).
+    if (label.child_count() > 2) {
+        const int reached = trained.currentLevel + 1;
+        label.child(2)->get_component<tl::Text>()->set_text(
+            reached >= trained.maxLevel ? std::string("Lv. MAX.") : "Lv. " + std::to_string(reached));
+    }
     levelTextTween.complete();
     tl::Ref<tl::Object> ref = label;
     tl::Ref<FootballPanel> self = this;
@@ -199,6 +209,8 @@ void FootballPanel::SameStuff(tl::Object& firstPlayer, const std::shared_ptr<Car
 }
 
 void FootballPanel::ExitTraining() {
+    inUse = false;
+    inputStartTween.kill();
     Player::instance->StopInputTween(false, 0);
     AudioManager::Play(AudioClipName::ButtonSound);
     TransitionUI::instance->ChangeScene(false);

@@ -33,12 +33,18 @@ public:
     void SwapPlayer(bool right);
     void ExitTraining();
     void CloseTapObject();
+    // True from the way into training until DONE: the list switches players only then.
+    bool InUse() const { return inUse; }
 
 private:
     void SameStuff(tl::Object& firstPlayer, const std::shared_ptr<CardData>& firstPlayerData, int nextPlayerToGetIndex,
                    bool right);
+    bool inUse = false;
     bool waitForExpReset = false;
     float lastEndVal = 0;
     tl::Tween expTween;
     tl::Tween levelTextTween;
+    // The delayed start of the effort input: cancelled when the player is switched again
+    // or the view is left, so no training runs on after DONE.
+    tl::Tween inputStartTween;
 };

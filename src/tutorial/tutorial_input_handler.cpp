@@ -95,7 +95,9 @@ void TutorialInputHandler::on_pointer_down(tl::PointerEvent&) {
         AdvanceAfter(4.1f);
     } else if (openBench) {
         if (!near(125)) return;
-        CardPanel::instance->OpenCloseUI();
+        // The step opens the bench; one already open (a press below the screen's edge can
+        // reach its hidden close button) stays open for the drag that follows.
+        if (!CardPanel::instance->isOpen) CardPanel::instance->OpenCloseUI();
         panel.CloseCurrentTutorialState();
         if (side) side->benchBut->set_interactable(false);
         AdvanceAfter(0.5f, true);

@@ -1,19 +1,34 @@
 #include "tutorial/tutorial_panel.h"
 
+#include <string>
+
 #include "core/level_manager.h"
+#include "platform/core/log.h"
 #include "team/side_panels_parent.h"
 
 tl::Ref<TutorialPanel> TutorialPanel::instance;
+
+int TutorialPanel::ResumeStep(const GameData& data, int stepCount) {
+    const int stored = data.lastTutorialState;
+    if (stored >= 0 && stored < stepCount) return stored;
+    // A value no step has (a hand-edited or damaged file): start over, or after the match
+    // if the record says the tutorial had already left for it.
+    const int step = data.lastScene != 0 && stepCount > 3 ? 3 : 0;
+    tl::log("GameData.json: lastTutorialState " + std::to_string(stored) +
+            " is not a tutorial step; the tutorial starts at step " + std::to_string(step));
+    return step;
+}
 
 void TutorialPanel::TakeStepParts() {
     tl::Object& step = *object().child(tutorialState);
     currentArea = step.child(0)->get_component<tl::Image>();
     currentFinger = step.child(1)->get_component<tl::Image>();
-    currentText = step.child(2)->get_component<tl::Text>();
+    // The label may sit on the text box itself or inside it.
+    currentText = step.child(2)->get_component_in_children<tl::Text>(true);
 }
 
 void TutorialPanel::on_start() {
-    tutorialState = LevelManager::instance->gameData->lastTutorialState;
+    tutorialState = ResumeStep(*LevelManager::instance->gameData, object().child_count());
     TakeStepParts();
     bgImg = object().get_component<tl::Image>();
     if (!SidePanelsParent::instance) {

@@ -6,6 +6,7 @@
 #include "platform/ui/text.h"
 
 class Card;
+class GameData;
 
 class TutorialPanel : public tl::ComponentT<TutorialPanel> {
 public:
@@ -22,6 +23,9 @@ public:
     void ChangeBgAlpha(float value, bool isRaycastTarget);
     void CloseCurrentTutorialState();
     void ChangeTutorialState();
+    // The step to show first: the stored one, or where no step has that number, 0 (3 when
+    // the record says a scene change happened), with one log line.
+    static int ResumeStep(const GameData& data, int stepCount);
 
 private:
     void TakeStepParts();

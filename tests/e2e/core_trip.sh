@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
-# A player finishes the welcome, goes to the match, pauses, comes back and quits. Two runs
-# with the same seed on empty folders write the same files, byte for byte; a later start
-# restores the squad without the tutorial and reports the same level again.
+# A player past the first-run tutorial goes to the match, pauses, comes back and quits.
+# Two runs with the same seed on empty folders write the same files, byte for byte; a
+# later start restores the squad without the tutorial and reports the same level again.
 source "$(dirname "$0")/common.bash"
 work=$scratch
 mkdir -p "$work/a" "$work/b"
 
+# The first start, then the tutorial marked done (the whole tutorial has its own script).
+for run in a b; do finish_tutorial "$work/$run" 7; done
+
 cat > "$work/trip.txt" <<'EOF'
-wait 0.5
-# The welcome and the last tutorial step.
-tap 540 1200
-wait 0.3
-tap 540 1200
 wait 0.5
 tap-on Canvas/UIMain/SidePanelsParent/MatchButton
 wait 0.7
@@ -60,7 +58,7 @@ assert not any(p.startswith("Canvas/Tutorial") for p in paths), "the tutorial ca
 cards = [p for p in paths if p.startswith("Canvas/UIMain/Field/Positions/Slot") and p.endswith("/Card")]
 assert len(cards) == 11, cards
 events = [json.loads(l) for l in (w / "a" / "analytics.jsonl").read_text().splitlines()]
-assert [e["event"] for e in events] == ["level_start", "level_start"], events
+assert [e["event"] for e in events] == ["level_start"] * 3, events
 assert all(e["params"] == {"level": 1} for e in events), events
 PY
 echo "ok"

@@ -3,7 +3,7 @@
 # experience, raises his level and rating, pays coins, and the save keeps it all.
 source "$(dirname "$0")/common.bash"
 work=$scratch
-mkdir -p "$work/data"
+finish_tutorial "$work/data"
 
 (cd "$work" && "$bin" --headless --seed 1 --data-dir data --script "$here/drill_training.txt") > "$work/run.log" 2>&1 \
   || fail "the run exited $?"

@@ -7,7 +7,7 @@ source "$(dirname "$0")/common.bash"
 cd "$scratch"
 
 for run in a b; do
-    mkdir "$run"
+    finish_tutorial "$run/data" 7
     (cd "$run" && "$bin" --headless --seed 7 --script "$here/team_drag.txt" --data-dir data 2>stderr.txt) ||
         fail "run $run exited $?: $(cat "$run/stderr.txt")"
 done

@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/rect_transform.h"
 #include "scenes/game_scenes.h"
+#include "tutorial/tutorial_panel.h"
 
 class GameTest : public ::testing::Test {
 protected:
@@ -31,11 +32,15 @@ protected:
         rt->engine().load_scene_now(scene);
         frames(2);
     }
-    // Starts the game and taps through the first-run welcome, so that cards drop normally.
+    // Starts the game and finishes the first-run tutorial, so that cards drop normally: the
+    // welcome, then straight to the last step ("you are ready"), whose press completes it.
     void start_past_welcome(uint64_t seed = 1) {
         start(seed);
         tap({540, 1200});
         seconds(0.3f);
+        TutorialPanel& tutorial = *TutorialPanel::instance;
+        while (tutorial.tutorialState + 1 < tutorial.object().child_count()) tutorial.ChangeTutorialState();
+        frames(1);
         tap({540, 1200});
         seconds(0.5f);
     }

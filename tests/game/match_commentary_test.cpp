@@ -33,6 +33,23 @@ protected:
     MatchScript* script = nullptr;
 };
 
+TEST_F(CommentaryTest, TheFirstKickOffTakesNoTapBeforeThePlayersAreReady) {
+    // Taps while the kick-off line is still being typed do nothing.
+    EXPECT_FALSE(script->taptapArea->interactable());
+    for (int i = 0; i < 3; ++i) {
+        tap_area();
+        seconds(0.2f);
+    }
+    EXPECT_NE(script->speaker->text(), "PLAYERS ARE READY FOR SANTRA KICK");
+    EXPECT_EQ(script->value, 0);
+    EXPECT_EQ(ball_x(), 0);
+    // Once it is all there, a tap starts play.
+    EXPECT_GT(until_kick_off(), 0.1f);
+    EXPECT_EQ(script->speaker->text(), "PLAYERS ARE READY FOR SANTRA KICK");
+    tap_area();
+    EXPECT_LT(script->value, 0);
+}
+
 TEST_F(CommentaryTest, TheBallWaitsForTheFirstTapAndTheOpponentsAttackWaitsToo) {
     seconds(1.2f);
     EXPECT_EQ(script->speaker->text(), "PLAYERS ARE READY FOR SANTRA KICK");

@@ -69,6 +69,7 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceSignsThePlayerIntoTheHandAndTheList) {
     EXPECT_EQ(shop().walletText->text(), std::to_string(price));
     open_prompt(slot);
     ASSERT_TRUE(shown(*shop().promptRect));
+    EXPECT_FALSE(shop().shortOfCoinsText->object().active_self());  // exactly enough
     tap_on(accept_button());
 
     EXPECT_EQ(GameManager::TotalCoin(), 0);
@@ -106,7 +107,11 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceSignsThePlayerIntoTheHandAndTheList) {
     EXPECT_TRUE(screen.is_in_state("CardRotateAnim") || screen.is_in_state("CardShine"));
     seconds(2.8f);
     EXPECT_TRUE(shown(*shop().purchaseOpenRect));
-    seconds(0.8f);
+    // Closing, the dim stays behind the shrinking card until it is gone.
+    seconds(0.35f);
+    EXPECT_FALSE(shown(*shop().purchaseOpenRect) || hidden(*shop().purchaseOpenRect));
+    EXPECT_TRUE(shop().purchaseOpenBgBlackImg->enabled());
+    seconds(0.45f);
     EXPECT_TRUE(hidden(*shop().purchaseOpenRect));
     EXPECT_FALSE(shop().purchaseOpenBgBlackImg->enabled());
     EXPECT_FALSE(model.active_self());
@@ -123,6 +128,9 @@ TEST_F(ShopTest, AnOfferTheUserCannotPayOpensAPromptOnlyTheDeclineCloses) {
     open_shop();
     open_prompt(3);
     ASSERT_FALSE(shop().button->interactable());
+    // The prompt says why.
+    ASSERT_TRUE(shop().shortOfCoinsText->object().active_self());
+    EXPECT_NE(shop().shortOfCoinsText->text().find("not enough coins"), std::string::npos);
     tap_on(accept_button());
     seconds(0.6f);
     EXPECT_EQ(GameManager::TotalCoin(), before);

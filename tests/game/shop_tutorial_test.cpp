@@ -43,7 +43,8 @@ TEST_F(ShopTutorialTest, TheTutorialOpensTheShopAndBuysTheFreeStrikerAndASecondP
     add_step(2, "BuyStriker", {0, 0, 0}).buyFromShop = true;
     add_step(3, "OpenShopAgain", at_button).checkForShop = true;
     add_step(4, "BuyMidfielder", {0, 0, 0}).buyFromShop2 = true;
-    ASSERT_EQ(tutorial().object().child_count(), 8);  // the welcome, these four, the rest of the overlay
+    add_step(5, "Done", {0, 0, 0}).finalState = true;
+    ASSERT_EQ(tutorial().object().child(0)->name(), "Welcome");
     const SidePanelsParent& side = *SidePanelsParent::instance;
     GameManager::TotalCoin(0);
     ASSERT_FALSE(shop_button.interactable());

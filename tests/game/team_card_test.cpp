@@ -110,6 +110,7 @@ TEST_P(HandPressTest, DirectionAtTheEndOfTheHoldDelayDecides) {
     hold_at(to, 0.3f);
 
     EXPECT_EQ(card.isMoving, c.drags);
+    EXPECT_EQ(card.object().local_scale().x > 1.1f, c.drags) << "a card lifts as its drag starts, and only then";
     EXPECT_EQ(in_hand(card), !c.drags);
     EXPECT_EQ(popup().isOpen, c.opensPopup);
     const bool sideways = !c.drags && c.distance > 0 && std::abs(std::sin(rad)) < 0.5f;
@@ -123,6 +124,7 @@ TEST_P(HandPressTest, DirectionAtTheEndOfTheHoldDelayDecides) {
     EXPECT_EQ(popup().isOpen, c.opensPopup) << "the release changes nothing about the popup";
     EXPECT_TRUE(in_hand(card)) << "dropped near the hand, the card is back in it";
     EXPECT_EQ(card.cardData->lastPosIndex, -1);
+    EXPECT_FLOAT_EQ(card.object().local_scale().x, 1.0f) << "settled again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,16 +272,27 @@ TEST_F(TeamTest, DraggedCardLeansIntoTheDragButNeverBeyondTwentyDegrees) {
     up();
 }
 
-TEST_F(TeamTest, CardCarriedToTheBottomEdgeOpensTheHand) {
+// The strip along the bottom edge opens the hand for a card carried down to it, and lies
+// clear of the keeper: a press anywhere on his card only opens his training card.
+TEST_F(TeamTest, BottomEdgeOpensTheHandForACarriedCardButNotForAPressOnTheKeeper) {
     start_past_welcome();
+    const tl::Rect keeper = card_on(0)->object().rect()->world_rect();
+    tap({keeper.x + keeper.w * 0.5f, rt->screen_size().y - keeper.y - 6});  // his card's lowest pixels
+    seconds(0.8f);
+    EXPECT_TRUE(popup().isOpen);
+    EXPECT_FALSE(hand().isOpen);
+    tap({540, 200});  // the go-back beside the card
+    seconds(0.7f);
+    ASSERT_FALSE(popup().isOpen);
+
     Card& card = *card_on(6);
-    ASSERT_FALSE(hand().isOpen);
     const tl::Vec2 at = centre_of(card);
+    const tl::Vec2 edge = {540, rt->screen_size().y - 10};
     down(at);
     hold_at(at, 0.15f);
-    glide(at, {540, 1860}, 0.3f);
+    glide(at, edge, 0.3f);
     EXPECT_TRUE(hand().isOpen) << "the strip along the bottom edge opens the hand under a held card";
-    hold_at({540, 1860}, 0.6f);
+    hold_at(edge, 0.6f);
     up();
     seconds(0.6f);
     EXPECT_TRUE(in_hand(card));

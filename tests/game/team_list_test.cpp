@@ -92,7 +92,7 @@ TEST_F(TeamTest, ListSortOutsideTheFourModesChangesNothingAndIsRemembered) {
 
 TEST_F(TeamTest, PlayerListOpensScrolledToTheTopAndClosesAgain) {
     start_with_full_hand();  // 26 rows: more than the list shows at once
-    tl::Object& box = *find("Canvas/UIMain/PlayerSelectUI/ListBackdrop/List");
+    tl::Object& box = *find("Canvas/PlayerSelectUI/ListBackdrop/List");
     tl::ScrollRect& scroll = *box.child(1)->get_component<tl::ScrollRect>();
     EXPECT_EQ(box.local_scale(), tl::Vec3(0));
     EXPECT_FALSE(scroll.enabled());

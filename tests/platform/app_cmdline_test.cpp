@@ -23,6 +23,7 @@ TEST(CommandLine, DefaultsAndEveryFlag) {
     EXPECT_FALSE(none.headless);
     EXPECT_FALSE(none.seed);
     EXPECT_FALSE(none.data_dir);
+    EXPECT_FALSE(none.verbose);
 
     const CommandLineResult all = parse({"--data-dir", "d", "--seed", "18446744073709551615", "--size", "720x1280",
                                          "--window=360x640", "--headless", "--script=s.txt"});
@@ -39,6 +40,7 @@ TEST(CommandLine, DefaultsAndEveryFlag) {
     EXPECT_EQ(parse({"--record", "r.txt"}).options.record, "r.txt");
     EXPECT_TRUE(parse({"--help"}).options.help);
     EXPECT_TRUE(parse({"--version"}).options.version);
+    EXPECT_TRUE(parse({"--verbose"}).options.verbose);
     EXPECT_EQ(version_line(), std::string("touchline ") + TOUCHLINE_VERSION);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model_view.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "scenes/demo3d.h"
@@ -147,6 +148,48 @@ TEST_F(Render3dTest, AViewInATextureShowsInTheUiWhichDrawsOverTheWorld) {
     EXPECT_LT(cover.b, 0.05f);
     // The card's camera draws only its layer: the red cube is not in its picture.
     EXPECT_FALSE(reddish(pic.at(5, 5)));
+}
+
+TEST_F(Render3dTest, AModelViewDrawsTwiceItsShownSizeSoItsEdgesComeOutSmoothed) {
+    RuntimeOptions o;
+    o.width = 80;
+    o.height = 80;
+    Runtime rt(o);
+    const ModelView* shown = nullptr;
+    rt.engine().register_scene(0, "S", [&shown](Engine& e, Scene&) {
+        // A green diamond (a cube turned on its corner) over a white card.
+        Object& green = cube(e, "Green", {0, 0, 0}, Color(0.1f, 0.8f, 0.1f));
+        green.set_local_euler({0, 0, 45});
+        set_render_layer(green, 3);
+        Object& cam = e.create_object("CardCam");
+        cam.set_position({0, 0, 3});
+        cam.set_rotation(look_rotation({0, 0, -1}));
+        shown = &cam.add_component<ModelView>(80, 80, 3, Color(1, 1, 1));
+        Object& canvas = create_canvas(e, "Canvas", {80, 80});
+        Object& card = create_ui_object(canvas, "Card");
+        card.rect()->place({0.5f, 0.5f}, {0, 0}, {80, 80});
+        card.add_component<Image>().set_color(Color(1, 1, 1));
+        Object& view = create_ui_object(card, "View");
+        view.rect()->place({0.5f, 0.5f}, {0, 0}, {80, 80});
+        shown->show_in(view.add_component<RawImage>());
+    });
+    rt.engine().load_scene_now(0);
+    rt.step_frame();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->texture()->width(), 160);
+    EXPECT_EQ(shown->texture()->height(), 160);
+    // Along the diamond's slanted edges some pixels are part green, part white; a hard
+    // edge would show none. None is darker than both: no dark rim round the model.
+    Picture pic = shoot(rt, "smoothed.png");
+    int blended = 0, dark = 0;
+    for (int y = 0; y < pic.h; ++y)
+        for (int x = 0; x < pic.w; ++x) {
+            const Color c = pic.at(x, y);
+            blended += c.r > 0.3f && c.r < 0.9f && c.g > 0.5f;
+            dark += c.g < 0.3f;
+        }
+    EXPECT_GE(blended, 20);
+    EXPECT_EQ(dark, 0);
 }
 
 TEST_F(Render3dTest, TheShowcaseSceneDrawsHeadless) {

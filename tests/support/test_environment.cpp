@@ -6,6 +6,8 @@ namespace {
 const bool kDrivers = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The test program is not beside the build's pictures and sounds.
+    setenv("TOUCHLINE_ASSET_DIR", TOUCHLINE_DEFAULT_ASSET_DIR, 0);
     return true;
 }();
 }  // namespace

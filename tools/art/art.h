@@ -49,6 +49,9 @@ void outlined_text(Canvas& c, const std::string& text, Vec2 centre, float cap_he
 // A glossy light over the upper part of a shape.
 void gloss(Canvas& c, const Shape& s, float inset, float opacity);
 
+// The classic panel ball on a 128 x 128 design square (centre 64, 64; radius 50).
+Shape panel_ball();
+
 struct RosterEntry {
     std::string name;
     int play_pos = 0;
@@ -61,5 +64,6 @@ void add_interface(std::vector<Job>& jobs);
 void add_icons(std::vector<Job>& jobs);
 void add_items(std::vector<Job>& jobs);
 void add_pitch(std::vector<Job>& jobs);
+void add_app_icon(std::vector<Job>& jobs);
 
 }  // namespace art

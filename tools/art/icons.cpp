@@ -154,6 +154,8 @@ void icon(Output& out, const std::string& name, const std::function<Shape()>& ma
 
 }  // namespace
 
+Shape panel_ball() { return ball(); }
+
 void add_icons(std::vector<Job>& jobs) {
     const std::vector<std::pair<std::string, std::function<Shape()>>> icons = {
         {"Shop", bag},         {"Match", ball},      {"Bench", bench},      {"Settings", gear},

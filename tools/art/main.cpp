@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         art::add_interface(jobs);
         art::add_icons(jobs);
         art::add_items(jobs);
+        art::add_app_icon(jobs);
 
         std::atomic<size_t> next{0};
         std::exception_ptr failure;

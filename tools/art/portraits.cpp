@@ -27,6 +27,14 @@ const std::array<Color, 5> kEyes = {rgb(0x6B4423), rgb(0x3B2718), rgb(0x3D7CC9),
 
 enum class Hair { Crop, Quiff, Spiky, Afro, Buzz, Mohawk, SidePart, Bald, Bun, Long, Curly, Count };
 enum class Beard { None, Stubble, Full, Moustache, Goatee, Count };
+
+// The haircut's name in "Cards/Looks.json", which the 3D models read.
+const char* hair_name(Hair h) {
+    static constexpr const char* names[] = {"crop", "quiff", "spiky", "afro", "buzz", "mohawk",
+                                            "side part", "bald", "bun", "long", "curly"};
+    static_assert(std::size(names) == static_cast<size_t>(Hair::Count));
+    return names[static_cast<size_t>(h)];
+}
 enum class Mouth { Smile, Grin, Smirk, Open, Count };
 
 struct Look {
@@ -468,7 +476,10 @@ void add_portraits(std::vector<Job>& jobs, const std::vector<RosterEntry>& roste
     for (size_t i = 0; i < roster.size(); ++i) {
         const Look look = choose_look(static_cast<int>(i), roster[i], numbers[i]);
         const int pos = std::clamp(roster[i].play_pos, 0, 3);
-        looks->push_back({{"skin", colour(look.skin)}, {"hair", colour(look.hair)},
+        looks->push_back({{"skin", colour(look.skin)},
+                          {"hair", colour(look.hair)},
+                          {"style", hair_name(look.hair_style)},
+                          {"headband", look.headband},
                           {"bald", look.hair_style == Hair::Bald || look.hair_style == Hair::Buzz}});
         jobs.push_back([look, pos, i](Output& out) {
             out.save(PortraitPainter(look, position_colours(pos)).draw(), "Cards/Card" + std::to_string(i));

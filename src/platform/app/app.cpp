@@ -29,23 +29,28 @@ RuntimeOptions runtime_options(const CommandLine& cmd, const std::filesystem::pa
     o.width = cmd.width;
     o.height = cmd.height;
     o.data_dir = data_dir;
+    o.verbose = cmd.verbose;
     return o;
 }
 
 std::unique_ptr<Backend> open_backend(Runtime& runtime, const CommandLine& cmd) {
     if (cmd.headless) return std::make_unique<HeadlessBackend>(cmd.script ? 0 : HeadlessBackend::kIdleFrames);
-    return open_window(runtime, {cmd.window_width, cmd.window_height, cmd.record});
+    return open_window(runtime, {cmd.window_width, cmd.window_height, cmd.record, cmd.verbose});
 }
 
 }  // namespace
 
-int run_app(int argc, char** argv, const GameSetup& setup) {
+int run_app(int argc, char** argv, const GameSetup& setup, std::string_view more_usage) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const CommandLineResult parsed = parse_command_line(args);
     if (!parsed.error.empty()) return complain("touchline: " + parsed.error, 2);
     const CommandLine& cmd = parsed.options;
-    if (cmd.help) return std::fputs(usage().c_str(), stdout), 0;
+    if (cmd.help) return std::fputs((usage() + std::string(more_usage)).c_str(), stdout), 0;
     if (cmd.version) return std::puts(version_line().c_str()), 0;
+
+    // Said before anything starts: nothing else on the way would tell.
+    if (!cmd.headless && !display_available(cmd.verbose))
+        return complain("No display found: run under a desktop session, or use --headless / xvfb-run", 1);
 
     std::optional<Script> script;
     try {

@@ -2,6 +2,7 @@
 // The touchline command: parses the command line, opens a window or runs headless,
 // feeds scripts, and runs the frame loop until the application quits.
 #include <functional>
+#include <string_view>
 
 #include "platform/app/runtime.h"
 
@@ -10,6 +11,7 @@ namespace tl {
 // The game registers its scenes (and resources) on a fresh runtime.
 using GameSetup = std::function<void(Runtime&)>;
 
-int run_app(int argc, char** argv, const GameSetup& setup);
+// `more_usage` follows the options in --help (the game's own commands).
+int run_app(int argc, char** argv, const GameSetup& setup, std::string_view more_usage = {});
 
 }  // namespace tl

@@ -61,6 +61,8 @@ CommandLineResult parse_command_line(std::span<const std::string_view> args) {
             if (!switch_flag(o.version)) return fail(name + " takes no value");
         } else if (flag == "--headless") {
             if (!switch_flag(o.headless)) return fail(name + " takes no value");
+        } else if (flag == "--verbose") {
+            if (!switch_flag(o.verbose)) return fail(name + " takes no value");
         } else if (flag == "--data-dir" || flag == "--script" || flag == "--record") {
             const auto v = value();
             if (!v || v->empty()) return fail(name + " needs a path");
@@ -110,11 +112,13 @@ std::string usage() {
            "  --record FILE    write this run's input as a script that replays it\n"
            "  --scene N        start in the scene with build index N (default 0; the\n"
            "                   engine's demo screens live at 7, 8 and 9)\n"
+           "  --verbose        also show what the display and sound libraries print\n"
+           "                   while they start (hidden otherwise)\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"
-           "exit codes: 0 done, 1 failed to run, 2 bad command line or script line,\n"
-           "            3 a script named an object that is not on screen\n";
+           "exit codes: 0 done, 1 failed to run (or no display), 2 bad command line or\n"
+           "            script line, 3 a script named an object that is not on screen\n";
 }
 
 std::string version_line() { return std::string("touchline ") + TOUCHLINE_VERSION; }

@@ -20,6 +20,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> record;
     int scene = 0;  // the build index to start in
+    bool verbose = false;  // show what the system libraries print while they start
     bool help = false;
     bool version = false;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio.h"
+#include "platform/core/log.h"
 #include "platform/io/analytics_client.h"
 #include "platform/io/data_folder.h"
 #include "platform/io/prefs.h"
@@ -21,14 +22,15 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     engine_.random().set_seed(options_.seed);
     // Services, in the order their hooks run within each phase of a frame.
     input_ = &add<Input>(screen_size());
-    Resources& resources = add<Resources>(options_.asset_dir.empty() ? std::filesystem::path(TOUCHLINE_DEFAULT_ASSET_DIR) : options_.asset_dir);
+    Resources& resources = add<Resources>(options_.asset_dir.empty() ? default_asset_dir() : options_.asset_dir);
+    if (options_.verbose) log("Pictures and sounds: " + resources.asset_dir().string());
     add<Tweens>();
     add<DataFolder>(options_.data_dir);
     add<Prefs>(options_.data_dir);
     add<AnalyticsClient>(options_.data_dir, options_.headless);
     AnimationSystem& animation = add<AnimationSystem>();
     add<Physics>();
-    add<Audio>(resources, options_.headless);
+    add<Audio>(resources, options_.headless, options_.verbose);
     add<Ui>(engine_);
     add<PointerRouter>(engine_);
     Renderer& renderer = add<Renderer>(*this);

@@ -21,6 +21,7 @@ struct RuntimeOptions {
     int height = 1920;
     std::filesystem::path data_dir;   // where the game's files live; empty: nothing is saved
     std::filesystem::path asset_dir;  // generated pictures, sounds and data assets
+    bool verbose = false;             // let the system libraries' start-up messages through
 };
 
 class Runtime {

@@ -5,6 +5,7 @@
 
 #include "platform/app/runtime.h"
 #include "platform/core/log.h"
+#include "platform/core/quiet_stderr.h"
 #include "platform/render/context.h"
 #include "platform/render/renderer.h"
 
@@ -21,7 +22,11 @@ const WindowOptions& prepared_for_gl(const WindowOptions& options) {
 GameWindow::GameWindow(Runtime& runtime, const WindowOptions& options)
     : SdlWindow(prepared_for_gl(options), SDL_WINDOW_OPENGL), runtime_(runtime) {
     std::string error;
-    auto context = GlContext::for_window(window(), error);
+    std::unique_ptr<GlContext> context;
+    {
+        const QuietStderr quiet(!options.verbose);
+        context = GlContext::for_window(window(), error);
+    }
     if (!context) throw std::runtime_error(error);
     runtime.get<Renderer>().use_window_context(std::move(context));
     if (options.record) recorder_ = std::make_unique<InputRecorder>(*options.record);

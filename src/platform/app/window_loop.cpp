@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "platform/app/runtime.h"
 #include "platform/app/window.h"
 #include "platform/core/log.h"
+#include "platform/core/quiet_stderr.h"
 
 namespace tl {
 
@@ -35,7 +37,19 @@ Letterbox Letterbox::fit(Vec2 screen, Vec2 window) {
     return box;
 }
 
+bool display_available(bool verbose) {
+    const QuietStderr quiet(!verbose);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool nowhere = (driver == "offscreen" || driver == "dummy") && !(asked && *asked);
+    const bool found = !nowhere && SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return found;
+}
+
 SdlWindow::SdlWindow(const WindowOptions& options, uint32_t window_flags) {
+    const QuietStderr quiet(!options.verbose);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
     window_ = SDL_CreateWindow("Touchline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                window_flags | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -20,7 +20,12 @@ struct WindowOptions {
     int width = 540;  // window pixels
     int height = 960;
     std::optional<std::filesystem::path> record;  // write the player's input as a script
+    bool verbose = false;  // let the display libraries' start-up messages through
 };
+
+// Whether a window can be shown here: SDL finds a display. Without one SDL would fall
+// back to drivers that draw nowhere; those count only when SDL_VIDEODRIVER names them.
+bool display_available(bool verbose);
 
 // The logical screen scaled to fit the window, centred, with bars on the spare sides.
 struct Letterbox {

@@ -9,6 +9,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/engine.h"
+#include "platform/core/quiet_stderr.h"
 #include "platform/io/resources.h"
 
 namespace tl {
@@ -45,14 +46,18 @@ std::shared_ptr<void> open_device(std::string& error) {
 
 }  // namespace
 
-Audio::Audio(Resources& resources, bool headless) {
+Audio::Audio(Resources& resources, bool headless, bool verbose) {
     if (!headless) {
         std::string error;
-        device_ = open_device(error);
+        {
+            const QuietStderr quiet(!verbose);
+            device_ = open_device(error);
+        }
         if (device_) {
             channels_ = Mix_AllocateChannels(kFirstChannels);
         } else {
-            log("Sound is off: " + error);
+            log("Sound is off: no sound device could be opened; the game plays on silently" +
+                (verbose ? " (" + error + ")" : std::string()));
         }
     }
     resources.set_loader<AudioClip>([this](Resources& r, const std::string& path) { return load(r, path); });

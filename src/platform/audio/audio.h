@@ -21,8 +21,9 @@ struct PlayedClip {
 
 class Audio : public Service {
 public:
-    // Installs the loader of AudioClip resources.
-    Audio(Resources& resources, bool headless);
+    // Installs the loader of AudioClip resources. A device that cannot open is said once,
+    // in the log; what the sound libraries print while probing shows only when `verbose`.
+    Audio(Resources& resources, bool headless, bool verbose = false);
     ~Audio() override;
 
     bool device_open() const { return device_ != nullptr; }

@@ -18,6 +18,13 @@
 
 namespace tl {
 
+// The folder of the generated pictures and sounds for the program at `executable`: the
+// "assets" folder beside it (a build), else "../share/games/touchline" from it (an
+// installed package); the one beside it when neither is there.
+std::filesystem::path find_asset_dir(const std::filesystem::path& executable);
+// The same for the running program, unless $TOUCHLINE_ASSET_DIR names another folder.
+std::filesystem::path default_asset_dir();
+
 class Resources : public Service {
 public:
     explicit Resources(std::filesystem::path asset_dir) : asset_dir_(std::move(asset_dir)) {}

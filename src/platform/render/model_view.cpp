@@ -10,21 +10,26 @@
 
 namespace tl {
 
-ModelView::ModelView(int width, int height, int layer)
-    : width_(width), height_(height), layer_(layer), texture_(Texture2D::render_target(width, height)) {}
+ModelView::ModelView(int width, int height, int layer, Color matte)
+    : width_(width),
+      height_(height),
+      layer_(layer),
+      matte_(matte),
+      texture_(Texture2D::render_target(width * kSupersample, height * kSupersample, true)) {}
 
 ModelView::ModelView(const ModelView& other)
     : ComponentT<ModelView>(other),
       width_(other.width_),
       height_(other.height_),
       layer_(other.layer_),
-      texture_(Texture2D::render_target(other.width_, other.height_)) {}
+      matte_(other.matte_),
+      texture_(Texture2D::render_target(other.width_ * kSupersample, other.height_ * kSupersample, true)) {}
 
 void ModelView::on_create() {
     auto* camera = object().get_component<Camera>();
     if (!camera) camera = &object().add_component<Camera>();
     camera->set_target_texture(texture_);
-    camera->set_background(Color::clear());
+    camera->set_background(matte_);
     if (layer_ >= 0) camera->set_culling_mask(1u << (layer_ & 31));
 }
 

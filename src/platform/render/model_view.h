@@ -2,8 +2,15 @@
 // A camera that shows a model inside the UI (a player's card popup): it draws into a
 // texture of its own over a clear background, and a raw image shows that texture. With a
 // layer, it draws only the renderers on that layer (see set_render_layer).
+//
+// The size is the one the picture is shown at, in screen pixels. The texture holds twice
+// as many pixels each way and averages them down again after each drawing: edges come
+// out smoothed. The matte is the background the model is drawn over; an opaque one (the
+// colour of what the picture is shown on) keeps the smoothed edges true, since averaged
+// see-through pixels would blend twice and fade.
 #include <memory>
 
+#include "platform/core/math.h"
 #include "platform/core/component.h"
 
 namespace tl {
@@ -15,7 +22,8 @@ class Texture2D;
 class ModelView : public ComponentT<ModelView> {
 public:
     ModelView() : ModelView(512, 512) {}
-    ModelView(int width, int height, int layer = -1);
+    static constexpr int kSupersample = 2;
+    ModelView(int width, int height, int layer = -1, Color matte = Color::clear());
     // A copy draws into a texture of its own.
     ModelView(const ModelView& other);
 
@@ -28,6 +36,7 @@ public:
 private:
     int width_, height_;
     int layer_;
+    Color matte_;
     std::shared_ptr<Texture2D> texture_;
 };
 

@@ -134,18 +134,29 @@ void Texture2D::reload() const {
 
 std::shared_ptr<Texture2D> Texture2D::white() { return from_pixels(1, 1, {255, 255, 255, 255}); }
 
-std::shared_ptr<Texture2D> Texture2D::render_target(int width, int height) {
+std::shared_ptr<Texture2D> Texture2D::render_target(int width, int height, bool halved) {
     std::shared_ptr<Texture2D> t(new Texture2D());
     t->width_ = width;
     t->height_ = height;
     t->render_target_ = true;
+    t->mipmapped_ = halved;
     return t;
 }
 
 GLuint Texture2D::gl_texture() {
     if (render_target_) {
         if (!framebuffer_ || !gl::context_alive(context_)) bind_target();
-        return framebuffer_ ? framebuffer_->color_texture() : 0;
+        if (!framebuffer_) return 0;
+        if (mips_stale_) {
+            // Averaged down from the level just drawn, and sampled from that averaged
+            // level alone: smooth whatever level of detail the sampling would pick.
+            glBindTexture(GL_TEXTURE_2D, framebuffer_->color_texture());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 1);
+            mips_stale_ = false;
+        }
+        return framebuffer_->color_texture();
     }
     if (texture_ && !gl::context_alive(context_)) texture_ = 0;  // its context went away
     if (!texture_) {
@@ -190,6 +201,7 @@ bool Texture2D::bind_target() {
         }
     }
     framebuffer_->bind();
+    mips_stale_ = mipmapped_;
     return true;
 }
 

@@ -29,7 +29,9 @@ public:
     // One opaque white pixel: the picture of plain coloured shapes.
     static std::shared_ptr<Texture2D> white();
     // A texture with a framebuffer of its own (colour + depth), drawn into by a pass.
-    static std::shared_ptr<Texture2D> render_target(int width, int height);
+    // Halved, it is drawn at its full size but shows at half of it, every four pixels
+    // averaged into one after each drawing: a supersampled picture with smoothed edges.
+    static std::shared_ptr<Texture2D> render_target(int width, int height, bool halved = false);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -66,6 +68,8 @@ private:
     mutable int8_t opaque_ = -1;  // unknown until asked
     bool linear_ = true;
     bool render_target_ = false;
+    bool mipmapped_ = false;   // halved: shown from its averaged level 1
+    bool mips_stale_ = false;  // drawn into since that level was made
     GLuint texture_ = 0;
     unsigned context_ = 0;
     std::unique_ptr<gl::Framebuffer> framebuffer_;

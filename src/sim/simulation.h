@@ -1,0 +1,74 @@
+#pragma once
+// The difficulty simulator: matches of the real tap duel played by bots over a grid of
+// team powers against the opponent power table, summed up by difficulty.
+//
+// Matches run in worker processes, one per core: the game keeps one of each controller
+// per process in its static `instance` fields and runs on one thread, so processes, not
+// threads, are what can play side by side. Every match has its own seed, fixed by its
+// place in the grid, so the figures do not depend on the number of workers.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "match/difficult.h"
+#include "sim/match_bot.h"
+#include "sim/rhythm.h"
+
+// The grid reaches this far either side of each opponent's power.
+inline constexpr int kGridReach = 20;
+// The weakest team the game can field: eleven players of rating 1.
+inline constexpr int kWeakestTeam = 11;
+
+// The team powers minus opponent powers that play at one difficulty.
+struct DifficultyBand {
+    Difficult difficulty = Difficult::Normal;
+    int lowest = 0, highest = 0;           // the differences in the grid
+    bool openBelow = false, openAbove = false;  // the band goes on past the grid
+    std::vector<std::pair<int, int>> cells;     // (team power, opponent power)
+};
+
+// The grid over the opponent power table, band by band from the hardest.
+std::vector<DifficultyBand> difficulty_bands(const std::vector<int>& opponentPowers);
+
+struct BandResult {
+    DifficultyBand band;
+    float opponentPace = 0;
+    int matches = 0, finished = 0, wins = 0;
+    double goalsFor = 0, goalsAgainst = 0, seconds = 0;  // means over the matches
+
+    double winRate() const { return matches ? static_cast<double>(wins) / matches : 0; }
+};
+
+// The Wilson score interval of `wins` in `matches` at 95 %: sound near 0 % and 100 %.
+std::pair<double, double> win_interval(int wins, int matches);
+
+struct RhythmResult {
+    Rhythm rhythm;
+    std::vector<BandResult> bands;
+};
+
+struct SimulationOptions {
+    std::vector<Rhythm> rhythms;
+    int matchesPerBand = 200;
+    uint64_t seed = 1;
+    int workers = 1;  // 1: in this process
+    float timeLimit = 600;
+    // One pairing (team power, opponent power) instead of the grid.
+    std::optional<std::pair<int, int>> powers;
+};
+
+struct SimulationReport {
+    DuelFigures figures;
+    std::vector<RhythmResult> rhythms;
+    long matches = 0;
+    int workers = 1;
+    double wallSeconds = 0;
+    double cpuSeconds = 0;  // of every worker together
+};
+
+// Plays the grid; `progress(done, total)` hears of every finished match. Throws
+// std::runtime_error when a worker fails.
+SimulationReport run_simulation(const SimulationOptions& options,
+                                const std::function<void(long, long)>& progress = {});

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The Debian package of this build: its files, its desktop entry, and the installed game
+# run headless from a private root, finding its pictures and sounds beside itself.
+source "$(dirname "$0")/common.bash"
+build=$(cd "$(dirname "$bin")" && pwd)
+cd "$scratch"
+command -v dpkg-deb > /dev/null || fail "dpkg-deb is needed"
+
+cpack --config "$build/CPackConfig.cmake" -B pkg > cpack.log 2>&1 || fail "cpack failed: $(tail -5 cpack.log)"
+deb=$(ls pkg/touchline_*_*.deb)
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' > files.txt
+for f in usr/games/touchline usr/share/applications/touchline.desktop \
+    usr/share/icons/hicolor/256x256/apps/touchline.png usr/share/games/touchline/Scriptables/LevelAsset.json \
+    usr/share/games/touchline/Sounds/GoalSound.wav usr/share/games/touchline/Cards/Card0.png \
+    usr/share/games/touchline/UI/Pitch.png; do
+    grep -qx "$f" files.txt || fail "the package lacks $f"
+done
+! grep -q 'stamp$' files.txt || fail "build stamps in the package"
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section: $(dpkg-deb -f "$deb" Section)"
+dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-2.0-0' || fail "depends: $(dpkg-deb -f "$deb" Depends)"
+
+dpkg-deb -x "$deb" root
+desktop=root/usr/share/applications/touchline.desktop
+grep -qx 'Categories=Game;SportsGame;' "$desktop" || fail "the desktop entry is not a game: $(cat "$desktop")"
+grep -qx 'Exec=/usr/games/touchline' "$desktop" && grep -qx 'Icon=touchline' "$desktop" || fail "desktop entry: $(cat "$desktop")"
+head -c 24 root/usr/share/icons/hicolor/256x256/apps/touchline.png | tail -c 8 | od -An -tu1 | tr -s ' ' |
+    grep -qx ' 0 0 1 0 0 0 1 0' || fail "the icon is not 256 x 256"
+
+printf 'wait 2\ndump-state state.json\nquit\n' > run.txt
+env -u TOUCHLINE_ASSET_DIR root/usr/games/touchline --headless --verbose --seed 1 --data-dir data --script run.txt 2> run.log ||
+    fail "the installed game failed: $(tail -5 run.log)"
+grep -qx "Pictures and sounds: $scratch/root/usr/share/games/touchline" run.log ||
+    fail "the installed game did not use its own pictures: $(grep Pictures run.log)"
+[ -s data/GameData.json ] && [ -s state.json ] || fail "the installed game saved nothing"
+python3 -c 'import json,sys; s=json.load(open("state.json")); sys.exit(0 if s["activeScene"] == 0 and len(s["cards"]) == 26 else "FAIL: %s" % s["activeScene"])' ||
+    fail "the installed game is not on the squad screen"
+echo "ok"

@@ -1,0 +1,197 @@
+// The first-run tutorial as a player meets it: how near a press must land, the drag onto
+// the striker's slot, where a restart resumes, and a stored step that no step has.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_data.h"
+#include "core/level_manager.h"
+#include "game_fixture.h"
+#include "platform/io/files.h"
+#include "team/card.h"
+#include "team/card_panel.h"
+#include "training/player.h"
+#include "tutorial/tutorial_panel.h"
+
+namespace {
+
+constexpr const char* kShopButton = "Canvas/UIMain/SidePanelsParent/ShopButton";
+constexpr const char* kBenchButton = "Canvas/UIMain/SidePanelsParent/BenchButton";
+constexpr const char* kStrikerOffer = "Canvas/UIMain/NewShopPanel/Market/Offers/Striker";
+constexpr const char* kSlot = "Canvas/UIMain/Field/Positions/Slot";
+
+class TutorialTest : public GameTest {
+protected:
+    // A later start at a stored tutorial step, past the opening animation.
+    void start_at(int step) {
+        start();
+        quit();
+        nlohmann::ordered_json j = nlohmann::ordered_json::parse(tl::read_text_file(file("GameData.json")));
+        j["lastTutorialState"] = step;
+        tl::write_file_atomic(file("GameData.json"), j.dump(2));
+        start();
+        seconds(1.5f);
+    }
+    TutorialPanel& tutorial() { return *TutorialPanel::instance; }
+    int step() { return tutorial().tutorialState; }
+    bool step_shown(int index) { return tutorial().object().child(index)->active_self(); }
+    // The highlighted area's centre in top-left screen pixels.
+    tl::Vec2 area() { return centre(tutorial().currentArea->object()); }
+    void tap_on(const std::string& path) { tap(centre(path)); }
+    tl::Vec2 slot(int index) { return centre(kSlot + std::string("[") + std::to_string(index) + "]"); }
+    // A drag that rests at its end for half a second before letting go, so that the card
+    // has caught up with the finger when it is dropped.
+    void drag_and_rest(tl::Vec2 from, tl::Vec2 to) {
+        down(from);
+        for (int i = 1; i <= 60; ++i) move(from + (to - from) * (static_cast<float>(i) / 60));
+        frames(30);
+        up();
+    }
+    const CardData& roster(int i) { return *LevelManager::instance->allCards->at(static_cast<size_t>(i)); }
+    // From step 3 (where the tutorial resumes after the match) through the shop and the
+    // bench to the drag; returns the roster index of the signed striker.
+    int reach_drag_step() {
+        EXPECT_EQ(step(), 3);
+        tap_on(kShopButton);
+        seconds(0.7f);
+        tap_on(kStrikerOffer);
+        seconds(4.4f);
+        tap_on(kBenchButton);
+        seconds(0.7f);
+        EXPECT_EQ(step(), 6);
+        auto& hand = CardPanel::instance->cardsInContent;
+        EXPECT_EQ(hand.size(), 1u);
+        return hand.empty() ? -1 : hand[0]->cardData->indexInManager;
+    }
+};
+
+TEST_F(TutorialTest, APressCountsOnlyWhenItLandsInsideTheStepsReach) {
+    struct Case {
+        int step;
+        float radius;
+        float wait;  // until the next step shows
+    };
+    const Case cases[] = {{3, 125, 0.6f}, {10, 175, 0.6f}, {4, 275, 4.3f}};
+    for (const Case& c : cases) {
+        for (float off : {c.radius - 1, c.radius}) {
+            SCOPED_TRACE(testing::Message() << "step " << c.step << ", " << off << " px from the centre");
+            start_at(c.step);
+            ASSERT_EQ(step(), c.step);
+            tap(area() + tl::Vec2(off, 0));
+            seconds(c.wait);
+            const bool inside = off < c.radius;
+            EXPECT_EQ(step(), inside ? c.step + 1 : c.step);
+            EXPECT_EQ(step_shown(c.step), !inside);
+        }
+    }
+}
+
+TEST_F(TutorialTest, TheDragStepWaitsForAStrikerOnTheStrikersSlot) {
+    start_at(3);
+    const int striker = reach_drag_step();
+    ASSERT_GE(striker, 0);
+
+    // An attacker dropped on a midfield slot goes back to the bench.
+    drag_and_rest(area(), slot(8));
+    EXPECT_EQ(step(), 6);
+
+    seconds(0.6f);
+    EXPECT_EQ(roster(striker).lastPosIndex, -1);
+
+    // The other striker's slot: he swaps in, and the striker who stood there waits on the
+    // bench for the next try, half a second later.
+    drag_and_rest(area(), slot(9));
+    seconds(1.0f);
+    EXPECT_EQ(step(), 6);
+    EXPECT_EQ(roster(striker).lastPosIndex, 9);
+    ASSERT_EQ(CardPanel::instance->cardsInContent.size(), 1u);
+
+    drag_and_rest(area(), slot(10));
+    seconds(0.6f);
+    EXPECT_EQ(step(), 7);
+    EXPECT_EQ(CardPanel::instance->cardsInContent.size(), 1u) << "slot 10's striker went to the bench";
+}
+
+TEST_F(TutorialTest, TheBenchStepLeavesAnOpenBenchOpen) {
+    start_at(3);
+    tap_on(kShopButton);
+    seconds(0.7f);
+    tap_on(kStrikerOffer);
+    seconds(4.4f);
+    ASSERT_EQ(step(), 5);
+    // A press below the screen's edge reaches the hidden bench's close button and opens it.
+    tap(centre("Canvas/UIMain/CardPanel/Frame/Close"));
+    seconds(0.6f);
+    ASSERT_TRUE(CardPanel::instance->isOpen);
+    tap_on(kBenchButton);
+    seconds(0.7f);
+    EXPECT_EQ(step(), 6);
+    EXPECT_TRUE(CardPanel::instance->isOpen) << "the new striker stays in reach for the drag";
+}
+
+TEST_F(TutorialTest, ARestartResumesAtTheLastStoredStepWithTheFirstRunSquad) {
+    // Quit at step 1: nothing has stored a step since the welcome.
+    start();
+    seconds(1.5f);
+    tap({540, 1200});
+    frames(2);
+    ASSERT_EQ(step(), 1);
+    quit();
+    start();
+    EXPECT_EQ(step(), 0);
+    EXPECT_TRUE(step_shown(0));
+
+    // Quit at step 6, after a signing: the tutorial resumes after the match, and the
+    // squad is the first run's again.
+    quit();
+    start_at(3);
+    const int striker = reach_drag_step();
+    ASSERT_GE(striker, 0);
+    EXPECT_TRUE(roster(striker).isOwnedByPlayer);
+    quit();
+    start();
+    EXPECT_EQ(step(), 3);
+    EXPECT_TRUE(step_shown(3));
+    EXPECT_FALSE(roster(striker).isOwnedByPlayer);
+    EXPECT_TRUE(CardPanel::instance->cardsInContent.empty());
+    EXPECT_EQ(Player::instance->ownedCards.size(), 11u);
+}
+
+TEST_F(TutorialTest, TheLastPressIsSavedAtOnceSoAHardKillKeepsTheTutorialDone) {
+    start_at(13);
+    ASSERT_EQ(step(), 13);
+    tap({540, 1200});
+    rt.reset();  // no quit, no save of its own: the process is gone
+    const auto saved = nlohmann::json::parse(tl::read_text_file(file("GameData.json")));
+    EXPECT_EQ(saved["tutorialComplete"], true);
+    EXPECT_EQ(saved["lastTutorialState"], 0);
+    EXPECT_EQ(saved["lastScene"], 0);
+    start();
+    EXPECT_FALSE(TutorialPanel::instance);
+}
+
+TEST_F(TutorialTest, TheShownStepsTextIsItsLabel) {
+    start();
+    ASSERT_TRUE(tutorial().currentText);
+    EXPECT_NE(tutorial().currentText->text().find("Welcome"), std::string::npos);
+    tap({540, 1200});
+    frames(1);
+    ASSERT_TRUE(tutorial().currentText);
+    EXPECT_NE(tutorial().currentText->text().find("PLAY"), std::string::npos);
+}
+
+TEST(TutorialResume, AStoredStepNoStepHasStartsOverOrAfterTheMatch) {
+    struct Case {
+        int stored, lastScene, expected;
+    };
+    const Case cases[] = {{-1, 0, 0}, {14, 0, 0}, {99, 0, 0}, {99, 1, 3}, {5, 0, 5}, {13, 1, 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", lastScene " << c.lastScene);
+        GameData data;
+        data.lastTutorialState = c.stored;
+        data.lastScene = c.lastScene;
+        EXPECT_EQ(TutorialPanel::ResumeStep(data, 14), c.expected);
+    }
+}
+
+}  // namespace
