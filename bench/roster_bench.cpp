@@ -17,6 +17,7 @@
 #include "scenes/game_scenes.h"
 #include "team/card_panel.h"
 #include "training/player.h"
+#include "tutorial/tutorial_panel.h"
 
 namespace {
 
@@ -75,6 +76,9 @@ void BM_BigRosterLogic(benchmark::State& state) {
         auto rt = start(assets, root / "data");
         tap(*rt, {540, 1200});
         rt->step_seconds(0.3f);
+        TutorialPanel& tutorial = *TutorialPanel::instance;
+        while (tutorial.tutorialState + 1 < tutorial.object().child_count()) tutorial.ChangeTutorialState();
+        rt->step_frame();
         tap(*rt, {540, 1200});
         rt->step_seconds(1);
         for (auto& c : *LevelManager::instance->allCards) c->isOwnedByPlayer = true;

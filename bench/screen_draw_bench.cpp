@@ -20,6 +20,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/game_scenes.h"
+#include "tutorial/tutorial_panel.h"
 
 namespace {
 
@@ -53,9 +54,14 @@ struct Game {
         const Rect r = rt.engine().find_path(path)->rect()->world_rect();
         tap({r.x + r.w * 0.5f, rt.screen_size().y - (r.y + r.h * 0.5f)});
     }
+    // Past the first-run tutorial: the welcome, then straight to its last step, whose
+    // press completes it.
     void past_welcome() {
         tap({540, 1200});
         rt.step_seconds(0.3f);
+        TutorialPanel& tutorial = *TutorialPanel::instance;
+        while (tutorial.tutorialState + 1 < tutorial.object().child_count()) tutorial.ChangeTutorialState();
+        rt.step_frame();
         tap({540, 1200});
         rt.step_seconds(3);
     }
