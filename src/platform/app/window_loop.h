@@ -74,6 +74,7 @@ private:
     SDL_Window* window_ = nullptr;
     Uint64 last_frame_ = 0;
     double sleep_ = 0;  // seconds the next begin_frame may wait for an event
+    std::optional<SDL_Event> pending_;  // the event that ended a sleep, for the frame after
     int still_frames_ = 0;
     bool minimized_ = false;
     bool quit_sent_ = false;
