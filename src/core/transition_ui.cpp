@@ -4,6 +4,7 @@
 #include "audio/audio_manager.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "core/match_result_banner.h"
 #include "core/transition_input_blocker.h"
 #include "match/end_match_player.h"
 #include "match/score_board.h"
@@ -88,6 +89,8 @@ void TransitionUI::TransitionAnimEvent2() {
         return;
     }
     ScoreBoard& board = *ScoreBoard::instance;
+    const bool decided = board.enemyScoreInt == board.goalsToEndMatch || board.myScoreInt == board.goalsToEndMatch;
+    if (decided && MatchResultBanner::instance) MatchResultBanner::instance->Show(board.myScoreInt, board.enemyScoreInt);
     if (board.enemyScoreInt == board.goalsToEndMatch) {
         if (!data.tutorialComplete) {
             data.lastScene = 0;
@@ -115,12 +118,16 @@ void TransitionUI::TransitionAnimEvent2() {
 }
 
 void TransitionUI::MoneySendEvent() {
-    if (LevelManager::instance->isInXdScene || GameManager::MatchWon() != 1) return;
-    const int reward = tl::engine().random().range(100, 201) * GameManager::MatchWonCount();
-    CashPanel::SetCoin(reward);
-    CashPanel::instance->SendImage(BonusTextParent::instance->object(), tl::engine().random().range(10, 21),
-                                   SidePanelsParent::instance->matchBut->object().position());
-    GameManager::MatchWon(0);
+    int reward = 0;
+    if (!LevelManager::instance->isInXdScene && GameManager::MatchWon() == 1) {
+        reward = tl::engine().random().range(100, 201) * GameManager::MatchWonCount();
+        CashPanel::SetCoin(reward);
+        CashPanel::instance->SendImage(BonusTextParent::instance->object(), tl::engine().random().range(10, 21),
+                                       SidePanelsParent::instance->matchBut->object().position());
+        GameManager::MatchWon(0);
+    }
+    // A banner back from the match shows what was paid (nothing, after a loss).
+    if (MatchResultBanner::instance) MatchResultBanner::instance->ShowCoins(reward);
 }
 
 void TransitionUI::ResetAllRotations() {

@@ -42,6 +42,7 @@
 #include "team/tactics_panel.h"
 #include "team/team_score_panel.h"
 #include "team/training_panel.h"
+#include "training/effort_gauge.h"
 #include "training/field_card.h"
 #include "training/football_panel.h"
 #include "training/player.h"
@@ -230,9 +231,9 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
     tray.shadow.offset = {0, 10};
     tl::Object& scroll_obj = fill(frame, "Scroll", 0, 20, 0, 70);
     scroll_view(scroll_obj, true, {30, 30, 10, 10}, 22);
-    // Under the cards: what the strip is for, seen while it is empty.
+    // What the strip is for; the hand shows it only while it holds no card.
     tl::Object& hint = place(scroll_obj, "Hint", {0.5f, 0.5f}, {0, 0}, {960, 60});
-    label(hint, "Rested and new players wait here", 36, paper.with_alpha(0.4f), tl::TextAnchor::MiddleCenter);
+    label(hint, "Rested and new players wait here", 36, paper.with_alpha(0.55f), tl::TextAnchor::MiddleCenter);
     hint.set_as_first_sibling();
 
     tl::Object& header = place(frame, "Header", {0.5f, 1}, {0, -36}, {700, 56});
@@ -248,6 +249,7 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
     r.set_offset_min({0, -closed});
     r.set_offset_max({0, -closed});
     cards.fieldRect = field.rect();
+    cards.emptyHint = hint;
     return hand;
 }
 
@@ -544,7 +546,7 @@ tl::Object& build_settings(tl::Object& ui) {
 // The training screen over the 3D field. Children: the header (the experience bar at
 // 0/0/0/0 with the level on it, the field card at 0/0/1, the badge and rating at
 // 0/0/3/0 and 0/0/3/1), previous (1), next (2), the level-up layer (3), exit (4), the
-// player list (5) and the tap hint (6).
+// player list (5), the tap hint (6) and the effort gauge (7).
 void build_training_screen(tl::Object& canvas) {
     tl::Object& screen = fill(canvas, "TrainingScreen");
     tl::Object& header = place(screen, "Header", {0.5f, 1}, {0, -30}, {1020, 300});
@@ -596,6 +598,28 @@ void build_training_screen(tl::Object& canvas) {
     panel(hint, tl::Color(0, 0, 0, 0.45f), 70, false).set_pointer_target(false);
     tl::Object& hint_text = fill(hint, "Text");
     label(hint_text, "HOLD TO TRAIN HARDER", 52, paper, tl::TextAnchor::MiddleCenter, true);
+
+    // Under the header: how hard he is working, and the mark of a tired player's rest.
+    tl::Object& effort = place(screen, "Effort", {0.5f, 1}, {0, -350}, {600, 76});
+    panel(effort, kit::colors::night.with_alpha(0.85f), 38, true).set_pointer_target(false);
+    tl::Object& effort_caption = place(effort, "Caption", {0, 0.5f}, {30, 0}, {160, 50});
+    label(effort_caption, "EFFORT", 32, paper, tl::TextAnchor::MiddleLeft, true);
+    tl::Object& effort_bar = place(effort, "Bar", {1, 0.5f}, {-26, 0}, {380, 34});
+    panel(effort_bar, tl::Color(1, 1, 1, 0.15f), 17, false).set_pointer_target(false);
+    auto& effort_fill = panel(fill(effort_bar, "Fill", 4, 4, 4, 4), kit::colors::gold, 13, false);
+    effort_fill.set_pointer_target(false);
+    effort_fill.type = tl::ImageType::Filled;
+    effort_fill.fill_method = tl::FillMethod::Horizontal;
+    effort_fill.set_fill_amount(0);
+    tl::Object& tired = fill(effort, "Tired");
+    panel(tired, kit::colors::red, 38, false).set_pointer_target(false);
+    label(fill(tired, "Text"), "TIRED", 44, paper, tl::TextAnchor::MiddleCenter, true);
+    tired.set_active(false);
+    auto& gauge = effort.add_component<EffortGauge>();
+    gauge.fill = effort_fill;
+    gauge.tiredMark = tired;
+    gauge.calm = kit::colors::gold;
+    gauge.strained = kit::colors::red;
     screen.add_component<FootballPanel>();
 }
 

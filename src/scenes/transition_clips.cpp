@@ -7,6 +7,7 @@
 #include "platform/anim/clip.h"
 #include "platform/anim/controller.h"
 #include "platform/core/engine.h"
+#include "scenes/result_banner.h"
 #include "scenes/ui_kit.h"
 
 namespace {
@@ -75,18 +76,20 @@ tl::Object& build_transition(tl::Object& root, bool match_scene) {
     tl::Object& disc = kit::place(t, "Wipe", {0.5f, 0.5f}, {0, 0}, {300, 300});
     disc.rect()->set_pivot({0.5f, 0.5f});
     kit::image(disc, "UI/Circle", kit::colors::night);
-    disc.set_local_scale(tl::Vec3(0));
-    disc.set_active(false);
+    // A scene is built covered, as the last one left the screen: its first drawn frame,
+    // before any start-up has filled it, shows the cover and never the bare layout. The
+    // opening uncovers it; a scene without one goes straight to the uncovered rest pose.
+    disc.set_local_scale(tl::Vec3(kCover));
     tl::Object& logo = kit::place(t, "Logo", {0.5f, 0.5f}, {0, 0}, {420, 420});
     logo.rect()->set_pivot({0.5f, 0.5f});
     auto& ring = kit::panel(logo, kit::colors::grass, 210, true);
     ring.set_pointer_target(false);
     tl::Object& ball = kit::fill(logo, "Ball", 70, 70, 70, 70);
     kit::image(ball, "Icons/Match", kit::colors::paper).preserve_aspect = true;
-    logo.set_local_scale(tl::Vec3(0));
-    logo.set_active(false);
     static const std::shared_ptr<tl::AnimatorController> controller = make_controller();
     t.add_component<tl::Animator>(controller);
     t.add_component<TransitionUI>().xdSceneEvent = match_scene;
+    // The match's last cover tells how it ended, and carries that to the squad screen.
+    if (match_scene) build_result_banner(root.engine());
     return t;
 }

@@ -57,4 +57,5 @@ void CardPanel::SortList(bool forceUpdate) {
     for (size_t i = 0; i < cardsInContent.size(); ++i)
         cardsInContent[i]->object().set_sibling_index(static_cast<int>(i));
     if (forceUpdate) tl::rebuild_layout(*scrollRect->content);
+    if (emptyHint) emptyHint->set_active(cardsInContent.empty());
 }

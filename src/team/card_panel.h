@@ -20,6 +20,7 @@ public:
     float panelHeight = 0.25f;
     bool isOpen = false;
     tl::Ref<tl::RectTransform> fieldRect;
+    tl::Ref<tl::Object> emptyHint;  // what the strip is for, shown while it holds no card
     static tl::Ref<CardPanel> instance;
 
     void on_create() override;

@@ -8,6 +8,7 @@
 #include "audio/audio_manager.h"
 #include "core/level_manager.h"
 #include "core/transition_input_blocker.h"
+#include "platform/core/math.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/layout.h"
 #include "team/card.h"
@@ -31,6 +32,16 @@ void PlayerSelectUI::on_create() {
     tl::Object& list = *listBg.child(0);
     mainRect = list.rect();
     scrollRect = list.child(1)->get_component<tl::ScrollRect>();
+    sortTabs.clear();
+    if (list.child_count() > 2) {
+        for (tl::Object* tab : list.child(2)->children()) {
+            SortTab t{tab->get_component<tl::Image>(), nullptr};
+            if (tab->child_count() > 0) t.caption = tab->child(0)->get_component<tl::Text>();
+            if (t.body) sortTabColor = t.body->color();
+            sortTabs.push_back(t);
+        }
+    }
+    ShowSortTabs();
     bgBlackImg->set_enabled(false);
     promptBgBlackImg->set_enabled(false);
     mainRect->object().set_local_scale(tl::Vec3(0));
@@ -116,6 +127,16 @@ void PlayerSelectUI::SortList(int index) {
         }
     }
     tl::rebuild_layout(*scrollRect->content);
+    ShowSortTabs();
+}
+
+void PlayerSelectUI::ShowSortTabs() {
+    const tl::Color pale = tl::lerp(sortTabColor, tl::Color::white(), 0.8f);
+    for (size_t i = 0; i < sortTabs.size(); ++i) {
+        const bool on = static_cast<int>(i) == lastSelectedSort;
+        if (sortTabs[i].body) sortTabs[i].body->set_color(on ? sortTabColor : pale);
+        if (sortTabs[i].caption) sortTabs[i].caption->set_color(on ? tl::Color::white() : sortTabColor);
+    }
 }
 
 void PlayerSelectUI::PlaySound() { AudioManager::Play(AudioClipName::ButtonSound); }

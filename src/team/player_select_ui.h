@@ -38,11 +38,14 @@ public:
     // Names in the user's locale's alphabetical order.
     static bool NameBefore(const std::string& a, const std::string& b);
     bool open() const { return isOpen; }
+    int sortMode() const { return lastSelectedSort; }
     const std::string& promptMessage() const { return promptText->text(); }
 
 private:
     void Block();
     void Unblock();
+    // The tab of the sort in use stands out (filled), the others are pale.
+    void ShowSortTabs();
     tl::Ref<tl::ScrollRect> scrollRect;
     tl::Ref<tl::Text> promptText;
     tl::Ref<tl::RectTransform> promptRect;
@@ -52,6 +55,12 @@ private:
     tl::Tween promptOpenTween;
     tl::Tween openTween;
     std::vector<tl::Ref<tl::Object>> promptButtons;
+    struct SortTab {
+        tl::Ref<tl::Image> body;
+        tl::Ref<tl::Text> caption;
+    };
+    std::vector<SortTab> sortTabs;  // the list box's child 2: one per sort mode
+    tl::Color sortTabColor;
     int lastSelectedSort = 0;
     bool isOpen = false;
 };

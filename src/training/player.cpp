@@ -49,6 +49,7 @@ void Player::StartInputTween(int savedIdx) {
     savedIndex = savedIdx;
     clickCount = 0;
     currentlyTraining = true;
+    resting = false;
     modelToChange = playerModels.at(static_cast<size_t>(savedIdx))->child(0)->get_component<MidfielderBehaviour>();
     matToChange = modelToChange->skinMat;
     switch (LevelManager::instance->allCards->at(static_cast<size_t>(savedIdx))->playPos) {
@@ -119,6 +120,7 @@ void Player::StartCooling() {
 void Player::StopInputTween(bool restart, float duration) {
     if (!restart && modelToChange) currentlyTraining = true;
     if (!currentlyTraining) return;
+    resting = restart;
     clickCount = 0;
     currentlyTraining = false;
     rampTraining = false;

@@ -30,6 +30,8 @@ public:
     void StartInputTween(int savedIdx);
     void StopInputTween(bool restart, float duration);
     int CalculateOwnedCardsPowerAverage();
+    // True while a tired player rests, until his drill starts again or is stopped.
+    bool Resting() const { return resting; }
 
 private:
     void StartCooling();
@@ -37,6 +39,7 @@ private:
     tl::Ref<MidfielderBehaviour> modelToChange;
     tl::Ref<tl::MeshRenderer> matToChange;  // the trained model's skin
     int savedIndex = 0;
+    bool resting = false;
     tl::Tween inputTween;
     tl::Tween colorTween;
     tl::Tween reduceClickTween;

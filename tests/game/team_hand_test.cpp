@@ -126,3 +126,19 @@ TEST_P(HandStartTest, HandStartsOnePanelHeightBelowItsPlaceMeasuredOnTheCanvas) 
 INSTANTIATE_TEST_SUITE_P(Screens, HandStartTest,
                          ::testing::Values(Screen{"Phone", {1080, 1920}}, Screen{"TallPhone", {1080, 2160}}),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+
+TEST_F(TeamTest, BenchHintShowsOnlyWhileTheBenchIsEmpty) {
+    start_past_welcome();
+    tl::Object& hint = *find("Canvas/UIMain/CardPanel/Frame/Scroll/Hint");
+    EXPECT_TRUE(hint.active_self()) << "the first run's bench is empty";
+    open_hand();
+    Card& card = *card_on(6);
+    drag_card(centre_of(card), centre("Canvas/UIMain/CardPanel/Frame/Scroll"));
+    seconds(0.6f);
+    ASSERT_TRUE(in_hand(card));
+    EXPECT_FALSE(hint.active_self()) << "hidden behind a card";
+    drag_card(centre_of(card), centre(slot_path(6)));
+    seconds(0.6f);
+    ASSERT_EQ(card_on(6), &card);
+    EXPECT_TRUE(hint.active_self());
+}

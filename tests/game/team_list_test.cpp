@@ -126,3 +126,30 @@ TEST_F(TeamTest, PlayerListOpensScrolledToTheTopAndClosesAgain) {
     EXPECT_EQ(box.local_scale(), tl::Vec3(0));
     EXPECT_FALSE(scroll.enabled());
 }
+
+TEST_F(TeamTest, SortTabsShowWhichOrderIsInUse) {
+    start_past_welcome();
+    tap(centre("Canvas/UIMain/SidePanelsParent/ListButton"));
+    seconds(1.05f);
+    tap(centre("Canvas/UIMain/ShopPanel/Frame/Players"));
+    seconds(0.6f);
+    const char* tabs[4] = {"POS", "NAME", "RATING", "EXP"};
+    auto body = [this, &tabs](int i) {
+        return find(std::string("Canvas/PlayerSelectUI/ListBackdrop/List/Sort/") + tabs[i])->get_component<tl::Image>()->color();
+    };
+    auto caption = [this, &tabs](int i) {
+        return find(std::string("Canvas/PlayerSelectUI/ListBackdrop/List/Sort/") + tabs[i] + "/Label")
+            ->get_component<tl::Text>()
+            ->color();
+    };
+    const tl::Color on = body(0);  // position order, as the list starts
+    for (int pick : {2, 1, 3, 0}) {
+        SCOPED_TRACE(tabs[pick]);
+        tap(centre(std::string("Canvas/PlayerSelectUI/ListBackdrop/List/Sort/") + tabs[pick]));
+        EXPECT_EQ(list().sortMode(), pick);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(body(i) == on, i == pick) << tabs[i];
+            EXPECT_EQ(caption(i) == tl::Color::white(), i == pick) << tabs[i];
+        }
+    }
+}

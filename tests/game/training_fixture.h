@@ -16,6 +16,9 @@ protected:
 
     static PlayerSelectUI& list() { return *PlayerSelectUI::instance; }
     static FootballPanel& screen() { return *FootballPanel::instance; }
+    static const std::shared_ptr<CardData>& roster_entry(int i) {
+        return LevelManager::instance->allCards->at(static_cast<size_t>(i));
+    }
     // The list's row showing roster entry i.
     static PlayerBar& row_of(int index) {
         for (auto& bar : list().barsInPanel)
@@ -35,6 +38,14 @@ protected:
     void prompt_for(int index) {
         tap(centre(row_of(index).object()));
         seconds(0.6f);
+    }
+
+    // A drill ball of a type (0 plain, 1 water, 2 gold) beside a model, for a test to pay
+    // experience with by hand.
+    Ball& ball_of_type(int type, int index) {
+        LevelManager& level = *LevelManager::instance;
+        const tl::Ref<tl::Object> templ = type == 0 ? level.ballObj : type == 1 ? level.waterBallObj : level.goldBallObj;
+        return *tl::engine().instantiate(*templ, &model(index)).get_component<Ball>();
     }
 
     size_t sound_mark() { return rt->get<tl::Audio>().played().size(); }

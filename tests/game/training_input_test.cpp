@@ -18,6 +18,10 @@ class EffortLadderTest : public TrainingTest, public ::testing::WithParamInterfa
 
 float scale_now() { return tl::engine().time().time_scale; }
 
+tl::Object& effort_gauge() { return *tl::engine().find_path("Canvas/TrainingScreen/Effort"); }
+float gauge_fill() { return effort_gauge().find_child("Bar")->find_child("Fill")->get_component<tl::Image>()->fill_amount(); }
+bool tired_mark() { return effort_gauge().find_child("Tired")->active_self(); }
+
 }  // namespace
 
 TEST_P(EffortLadderTest, EachStepRaisesBallsSkinAndSpeedUntilThePlayerTires) {
@@ -48,6 +52,7 @@ TEST_P(EffortLadderTest, EachStepRaisesBallsSkinAndSpeedUntilThePlayerTires) {
         EXPECT_NEAR(skin.g, want.g, 1e-4f);
         EXPECT_NEAR(skin.b, want.b, 1e-4f);
         ASSERT_EQ(p.clickCount, k);
+        EXPECT_NEAR(gauge_fill(), static_cast<float>(k) / static_cast<float>(l.M), 0.04f) << "the screen's gauge";
         p.rampTraining = true;
     }
     const float top = scale_now();
@@ -129,6 +134,8 @@ TEST_P(RestTest, ATiredPlayerRestsFiveSecondsThenTrainsAgainUnlessStopped) {
     for (int f = 0; f < 240 && p.currentlyTraining; ++f) frames(1);
     ASSERT_TRUE(m.tired());
     const double tiredAt = rt->engine().time().time;
+    frames(1);
+    EXPECT_TRUE(tired_mark()) << "the screen says he rests";
     if (!r.heldThrough) up();
     if (r.stoppedAfter1s) {
         seconds(1);
@@ -141,6 +148,7 @@ TEST_P(RestTest, ATiredPlayerRestsFiveSecondsThenTrainsAgainUnlessStopped) {
     }
     if (!r.restarts) {
         EXPECT_EQ(restartedAt, 0) << "no restart";
+        EXPECT_FALSE(tired_mark());
         EXPECT_EQ(m.object().get_component<tl::Animator>()->current_state(0), "CardIdle");
         EXPECT_FLOAT_EQ(scale_now(), 1.0f);
         if (r.heldThrough) up();
@@ -153,6 +161,7 @@ TEST_P(RestTest, ATiredPlayerRestsFiveSecondsThenTrainsAgainUnlessStopped) {
     EXPECT_EQ(p.clickCount, 0);
     EXPECT_EQ(p.rampTraining, r.heldThrough);
     seconds(0.25f);
+    EXPECT_FALSE(tired_mark());
     EXPECT_EQ(p.clickCount, r.heldThrough ? 1 : 0) << "held at the end of the rest, the effort rises at once";
     if (r.heldThrough) up();
 }

@@ -119,8 +119,8 @@ TEST_F(TutorialTest, TheBenchStepLeavesAnOpenBenchOpen) {
     tap_on(kStrikerOffer);
     seconds(4.4f);
     ASSERT_EQ(step(), 5);
-    // A press below the screen's edge reaches the hidden bench's close button and opens it.
-    tap(centre("Canvas/UIMain/CardPanel/Frame/Close"));
+    // The bench is already open when the step asks for it.
+    CardPanel::instance->OpenCloseUI();
     seconds(0.6f);
     ASSERT_TRUE(CardPanel::instance->isOpen);
     tap_on(kBenchButton);

@@ -61,6 +61,8 @@ protected:
             button.set_position({200, 1700, 0});
             e.create_object("Goal", &canvas).add_component<RectTransform>();
             e.find_path("Canvas/Goal")->set_position({800, 100, 0});
+            e.create_object("Parked", &canvas).add_component<RectTransform>();
+            e.find_path("Canvas/Parked")->set_position({-500, 100, 0});
             e.create_object("Plain");
         });
         rt->engine().load_scene_now(0);
@@ -189,6 +191,7 @@ TEST_F(ScriptTest, MissingObjectsStopTheScriptWithExitThree) {
     EXPECT_EQ(failure("frames 2\ntap-on Canvas/Nothing\n"), std::make_pair(3, std::string("test.txt:2: no object at 'Canvas/Nothing'")));
     EXPECT_EQ(failure("drag-to Canvas/Goal Canvas/Goal[1] 1\n"), std::make_pair(3, std::string("test.txt:1: no object at 'Canvas/Goal[1]'")));
     EXPECT_EQ(failure("down-on Plain\n"), std::make_pair(3, std::string("test.txt:1: 'Plain' has no screen position")));
+    EXPECT_EQ(failure("tap-on Canvas/Parked\n"), std::make_pair(3, std::string("test.txt:1: 'Canvas/Parked' is off the screen")));
 }
 
 TEST_F(ScriptTest, ScreenshotsGoThroughTheRenderer) {

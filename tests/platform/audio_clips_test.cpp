@@ -2,8 +2,10 @@
 // on a real (dummy-driver) mixer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/io/resources.h"
+#include "clip_measure.h"
 
 using namespace tl;
 namespace fs = std::filesystem;
@@ -131,4 +134,58 @@ TEST(AudioGame, EveryClipOfTheGameLoads) {
         EXPECT_GT(clip->length(), 0.02f) << n;
         EXPECT_LT(clip->length(), 4.0f) << n;
     }
+}
+
+// The generated clips as a phone or laptop speaker plays them. Each has its length, and
+// a body in the band such speakers reproduce: at most `low` of its energy below 250 Hz,
+// at least `mid` from 300 Hz to 4 kHz. Every clip peaks just below full scale, is heard
+// from its first moment, and stands at most 6 dB (RMS) above the quietest interface sound.
+TEST(AudioGame, TheMixSuitsSmallSpeakers) {
+    const fs::path sounds = fs::path(TOUCHLINE_DEFAULT_ASSET_DIR) / "Sounds";
+    if (!fs::exists(sounds)) GTEST_SKIP() << "the sound generator has not written " << sounds;
+    struct Limits {
+        const char* name;
+        double seconds, low, mid;
+        bool interface = false;  // a tap's answer: the reference level of the mix
+    };
+    const Limits clips[] = {
+        {"BreakOut", 0.9, 0.5, 0.3},
+        {"BridgeGold", 1.5, 0.2, 0.5},
+        {"Failed", 2.2, 0.6, 0.3},  // a trombone's low notes; their harmonics carry it
+        {"GoldFlight", 0.8, 0.2, 0.15},
+        {"PrizeChest", 1.8, 0.2, 0.5},
+        {"Upgrade", 1.1, 0.2, 0.5},
+        {"ReachFinishCircle", 1.0, 0.2, 0.5},
+        {"TubeCollect", 0.35, 0.2, 0.5},
+        {"VictoryPanelMovingCoin", 0.45, 0.2, 0.3},
+        {"VictoryPanelOpen", 1.8, 0.2, 0.5},
+        {"BallBounce", 0.3, 0.35, 0.5},
+        {"BallFly", 0.65, 0.2, 0.5},
+        {"MiniSus", 1.1, 0.35, 0.4},
+        {"GoalSound", 2.5, 0.2, 0.5},
+        {"FaulSound", 1.2, 0.2, 0.5},
+        {"MatchStart", 1.5, 0.2, 0.5},
+        {"CardSwipe", 0.3, 0.2, 0.05, true},  // a papery swish lives above 4 kHz
+        {"TrainingCard", 0.75, 0.2, 0.5, true},
+        {"CardPop", 0.16, 0.2, 0.5, true},
+        {"ButtonSound", 0.1, 0.2, 0.5, true},
+        {"TransitionSound", 0.9, 0.35, 0.3, true},
+    };
+    double quietest_interface = 0, loudest = -100;
+    std::printf("%-24s %5s %6s %6s %5s %5s %5s\n", "clip", "s", "peak", "rms", "lead", "<250", "mid");
+    for (const Limits& clip : clips) {
+        SCOPED_TRACE(clip.name);
+        const clip_measure::Figures f = clip_measure::measure(clip_measure::read_wav(sounds / (std::string(clip.name) + ".wav")));
+        std::printf("%-24s %5.2f %6.1f %6.1f %5.2f %4.0f%% %4.0f%%\n", clip.name, f.seconds, f.peak_db, f.rms_db, f.lead_in,
+                    100 * f.below_250, 100 * f.band_300_4k);
+        EXPECT_NEAR(f.seconds, clip.seconds, 0.02);
+        EXPECT_LE(f.peak_db, -0.5) << "clipped";
+        EXPECT_GE(f.peak_db, -6.0) << "too quiet for its length";
+        EXPECT_LE(f.lead_in, 0.25) << "starts with a silence";
+        EXPECT_LE(f.below_250, clip.low) << "its energy sits where small speakers play nothing";
+        EXPECT_GE(f.band_300_4k, clip.mid) << "too little in the band small speakers play";
+        if (clip.interface) quietest_interface = std::min(quietest_interface, f.rms_db);
+        loudest = std::max(loudest, f.rms_db);
+    }
+    EXPECT_LE(loudest - quietest_interface, 6.0) << "a clip drowns the interface sounds";
 }

@@ -60,6 +60,34 @@ void add_crowd(Clip& c, float at, float length, float gain, float rise, uint64_t
     }
 }
 
+// A crowd on its feet: many voices shouting "yeah" at once, each a buzzing tone through the
+// two formants of an open vowel, its pitch jumping up as it starts and sagging after.
+void add_cheer(Clip& c, float at, float length, float gain, int voices, uint64_t seed) {
+    Noise pick(seed);
+    for (int k = 0; k < voices; ++k) {
+        Voice v;
+        Filter low, high;
+        low.bandpass(pick.rng().range(650, 850), 3.5f);
+        high.bandpass(pick.rng().range(1050, 1350), 4.5f);
+        const float f0 = pick.rng().range(170, 380);
+        const float lift = pick.rng().range(1.15f, 1.45f);
+        const float vib = pick.rng().range(4.5f, 7.0f);
+        const float start = at + pick.rng().range(0.0f, 0.18f);
+        const float hold = length * pick.rng().range(0.6f, 0.95f);
+        const float release = pick.rng().range(0.3f, 0.6f);
+        const size_t first = static_cast<size_t>(start * kRate);
+        const size_t count = static_cast<size_t>((0.06f + hold + release) * kRate);
+        for (size_t i = 0; i < count && first + i < c.size(); ++i) {
+            const float t = Clip::time(i);
+            const float env = envelope(t, 0, 0.06f, hold, release);
+            const float pitch = f0 * glide(1, lift, t / 0.12f) * glide(1, 0.9f, (t - 0.12f) / hold) *
+                                (1 + 0.02f * std::sin(kTwoPi * vib * t));
+            const float buzz = v.saw(pitch, 24);
+            c[first + i] += gain * env * (low(buzz) + 0.7f * high(buzz));
+        }
+    }
+}
+
 // A noise sweep through a band-pass filter: the air moved by something fast.
 void add_whoosh(Clip& c, float at, float length, float f0, float f1, float f2, float q, float gain, float peak_at,
                 uint64_t seed) {
@@ -135,9 +163,12 @@ void add_blip(Clip& c, float at, float freq, float length, float gain) {
 Clip break_out() {
     // Something gives way: a sharp crack, a low thud, and bits falling after.
     Clip c(0.9f);
-    add_burst(c, 0, 2500, 0.5f, 0.035f, 1.0f, 101);
-    add_burst(c, 0.004f, 900, 0.8f, 0.05f, 0.8f, 102);
-    add_thump(c, 0, 140, 55, 0.12f, 0.09f, 0.9f);
+    add_burst(c, 0, 2500, 0.5f, 0.035f, 0.7f, 101);
+    add_burst(c, 0.004f, 900, 0.8f, 0.05f, 1.6f, 102);
+    // The thud lives in the low mids, where a phone's speaker still moves air.
+    add_burst(c, 0.002f, 520, 1.2f, 0.07f, 2.5f, 104);
+    add_thump(c, 0, 320, 160, 0.08f, 0.06f, 0.5f);
+    add_thump(c, 0, 140, 70, 0.12f, 0.07f, 0.2f);
     Noise scatter(103);
     for (int i = 0; i < 16; ++i) {
         const float at = 0.06f + 0.55f * std::pow(scatter.rng().unit(), 1.5f);
@@ -206,41 +237,21 @@ Clip gold_flight() {
 }
 
 Clip prize_chest() {
-    // A wooden lid creaks open, drops back with a thud, and the treasure sparkles.
-    Clip c(2.2f);
-    {
-        Noise grain(131);
-        Filter body, soft;
-        body.bandpass(900, 3);
-        soft.lowpass(2500);
-        float phase = 0;
-        const size_t count = static_cast<size_t>(0.42f * kRate);
-        for (size_t i = 0; i < count; ++i) {
-            const float t = Clip::time(i);
-            // Stick-slip: the rate of the little catches wanders as the hinge turns.
-            const float rate = 55 + 40 * std::sin(kTwoPi * 2.2f * t) + 10 * grain.white();
-            phase += rate / kRate;
-            float pulse = 0;
-            if (phase >= 1) {
-                phase -= 1;
-                pulse = 1;
-            }
-            const float env = envelope(t, 0, 0.05f, 0.3f, 0.07f);
-            c[i] += 0.9f * env * soft(body(pulse * 4 + 0.05f * grain.white()));
-        }
-    }
-    add_thump(c, 0.42f, 120, 60, 0.1f, 0.08f, 0.8f);
-    add_burst(c, 0.42f, 600, 1, 0.03f, 0.4f, 132);
+    // The lid drops open with a thud and the treasure sparkles at once.
+    Clip c(1.8f);
+    add_thump(c, 0, 120, 60, 0.1f, 0.08f, 0.8f);
+    add_burst(c, 0, 600, 1, 0.03f, 0.5f, 132);
+    add_burst(c, 0, 1800, 1.5f, 0.01f, 0.35f, 131);
     const std::array<int, 8> run = {0, 4, 7, 12, 16, 19, 24, 28};
     for (size_t i = 0; i < run.size(); ++i)
-        add_bell(c, 0.5f + 0.06f * static_cast<float>(i), note(3.0f + static_cast<float>(run[i])), 0.3f, 0.4f);
-    add_bell(c, 1.0f, note(27), 0.45f, 0.7f);
-    add_bell(c, 1.0f, note(34), 0.25f, 0.7f);
+        add_bell(c, 0.06f + 0.06f * static_cast<float>(i), note(3.0f + static_cast<float>(run[i])), 0.3f, 0.4f);
+    add_bell(c, 0.56f, note(27), 0.45f, 0.7f);
+    add_bell(c, 0.56f, note(34), 0.25f, 0.7f);
     Noise sparkle(133);
     for (int i = 0; i < 14; ++i)
-        add_ping(c, 0.55f + 0.09f * static_cast<float>(i), sparkle.rng().range(4000, 8000), 0.12f, 0.04f);
+        add_ping(c, 0.11f + 0.09f * static_cast<float>(i), sparkle.rng().range(4000, 8000), 0.12f, 0.04f);
     add_room(c, 0.35f, 1.2f);
-    c.finish(0.88f, 0.002f, 0.2f);
+    c.finish(0.88f, 0.001f, 0.2f);
     return c;
 }
 
@@ -323,11 +334,14 @@ Clip victory_panel_open() {
 }
 
 Clip ball_bounce() {
-    // A ball hits the turf: a soft low thump with the slap of the leather on top.
+    // A ball is struck: the slap of the leather, the hollow "pock" of the air inside it,
+    // and a little weight below for the speakers that can play it.
     Clip c(0.3f);
-    add_thump(c, 0, 190, 70, 0.05f, 0.055f, 1.0f);
-    add_thump(c, 0, 330, 300, 0.05f, 0.02f, 0.3f);
-    add_burst(c, 0, 1600, 0.9f, 0.007f, 0.6f, 161);
+    add_burst(c, 0, 1800, 0.9f, 0.006f, 1.0f, 161);
+    add_burst(c, 0, 3600, 1.2f, 0.002f, 0.5f, 162);
+    add_thump(c, 0, 470, 380, 0.03f, 0.035f, 0.75f);
+    add_thump(c, 0, 980, 900, 0.03f, 0.018f, 0.3f);
+    add_thump(c, 0, 170, 90, 0.05f, 0.04f, 0.35f);
     c.finish(0.85f, 0.0005f, 0.04f);
     return c;
 }
@@ -344,28 +358,33 @@ Clip ball_fly() {
 Clip mini_sus() {
     // A short suspense sting: a low trembling diminished chord that swells and stops.
     Clip c(1.1f);
-    const std::array<float, 4> chord = {-21, -18, -15, -12};  // C3 Eb3 Gb3 A3
+    // The chord sits where small speakers play it; a quiet octave below gives it depth.
+    const std::array<float, 5> chord = {-9, -6, -3, 0, -21};  // C4 Eb4 Gb4 A4, and C3
     for (float n : chord) {
         Voice v;
         Filter dark;
-        dark.lowpass(1200, 0.7f);
+        dark.lowpass(2600, 0.7f);
+        const float level = n < -12 ? 0.12f : 0.2f;
         for (size_t i = 0; i < c.size(); ++i) {
             const float t = Clip::time(i);
             const float env = envelope(t, 0, 0.75f, 0.05f, 0.25f);
             const float tremolo = 0.65f + 0.35f * std::sin(kTwoPi * 9 * t);
-            c[i] += 0.22f * env * tremolo * dark(v.saw(note(n) * (1 + 0.002f * std::sin(kTwoPi * 4.7f * t + n)), 20));
+            c[i] += level * env * tremolo * dark(v.saw(note(n) * (1 + 0.002f * std::sin(kTwoPi * 4.7f * t + n)), 20));
         }
     }
-    add_thump(c, 0.85f, 70, 45, 0.2f, 0.12f, 0.5f);
+    // It stops on a short hit: a knock with a low tail.
+    add_burst(c, 0.85f, 700, 1.5f, 0.04f, 0.5f, 173);
+    add_thump(c, 0.85f, 240, 120, 0.1f, 0.06f, 0.3f);
     add_room(c, 0.25f, 1.1f);
     c.finish(0.8f, 0.01f, 0.1f);
     return c;
 }
 
 Clip goal_sound() {
-    // GOAL: the crowd erupts and a fanfare rings out over it.
+    // GOAL: the crowd erupts, roars on, and a fanfare rings out over it.
     Clip c(2.5f);
-    add_crowd(c, 0, 2.5f, 0.9f, 0.25f, 181);
+    add_crowd(c, 0, 2.5f, 0.45f, 0.12f, 181);
+    add_cheer(c, 0.02f, 2.0f, 0.25f, 18, 182);
     add_brass(c, 0.15f, note(3), 0.14f, 0.4f);   // C5
     add_brass(c, 0.31f, note(7), 0.14f, 0.4f);   // E5
     add_brass(c, 0.47f, note(10), 0.14f, 0.4f);  // G5
@@ -401,7 +420,7 @@ Clip card_swipe() {
     Clip c(0.3f);
     add_whoosh(c, 0, 0.26f, 2500, 6500, 4000, 1.2f, 1.0f, 0.25f, 211);
     add_whoosh(c, 0, 0.22f, 900, 1800, 1200, 2, 0.3f, 0.3f, 212);
-    c.finish(0.7f, 0.002f, 0.04f);
+    c.finish(0.85f, 0.002f, 0.04f);
     return c;
 }
 
@@ -434,11 +453,11 @@ Clip card_pop() {
 Clip button_sound() {
     // A crisp, woody click.
     Clip c(0.1f);
-    add_ping(c, 0, 1250, 0.6f, 0.012f);
-    add_ping(c, 0, 2650, 0.25f, 0.008f);
-    add_thump(c, 0, 500, 250, 0.02f, 0.012f, 0.5f);
+    add_ping(c, 0, 1250, 0.6f, 0.02f);
+    add_ping(c, 0, 2650, 0.25f, 0.01f);
+    add_thump(c, 0, 500, 250, 0.02f, 0.018f, 0.5f);
     add_burst(c, 0, 4000, 1, 0.0015f, 0.5f, 241);
-    c.finish(0.7f, 0.0003f, 0.02f);
+    c.finish(0.85f, 0.0003f, 0.02f);
     return c;
 }
 
@@ -449,7 +468,7 @@ Clip transition_sound() {
     add_whoosh(c, 0.05f, 0.75f, 1500, 7000, 3000, 2.5f, 0.25f, 0.6f, 252);
     add_thump(c, 0.5f, 160, 70, 0.15f, 0.08f, 0.35f);
     add_room(c, 0.2f, 1.0f);
-    c.finish(0.78f, 0.01f, 0.12f);
+    c.finish(0.89f, 0.01f, 0.12f);
     return c;
 }
 

@@ -47,6 +47,11 @@ void Clip::finish(float peak_level, float fade_in, float fade_out) {
     }
     const float p = peak();
     if (p > 0) gain(peak_level / p);
+    double energy = 0;
+    for (float v : s_) energy += static_cast<double>(v) * v;
+    const float rms = s_.empty() ? 0.0f : static_cast<float>(std::sqrt(energy / static_cast<double>(s_.size())));
+    const float loudest = std::pow(10.0f, kLoudestRmsDb / 20);
+    if (rms > loudest) gain(loudest / rms);
 }
 
 void Clip::write_wav(const std::string& path) const {

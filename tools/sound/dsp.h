@@ -15,6 +15,11 @@ constexpr int kRate = 44100;
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 2 * kPi;
 
+// The loudest a clip may be over its whole length (RMS, dB below full scale): the
+// interface sounds sit near -19 dB, and no clip should stand more than about 6 dB above
+// them, so that a whistle never drowns the taps around it.
+constexpr float kLoudestRmsDb = -14;
+
 inline float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 // Frequency of a note, semitones from A4 (440 Hz).
@@ -37,8 +42,9 @@ public:
     void gain(float g);
     float peak() const;
 
-    // The finishing steps every clip gets: DC removed, the level brought to `peak`,
-    // and short fades at both ends so that nothing clicks.
+    // The finishing steps every clip gets: DC removed, the level brought to `peak`
+    // (or below, to keep within the mix's loudest), and short fades at both ends so that
+    // nothing clicks.
     void finish(float peak, float fade_in = 0.002f, float fade_out = 0.02f);
     void write_wav(const std::string& path) const;
 

@@ -1,6 +1,7 @@
 #include "platform/app/input.h"
 
 #include <cctype>
+#include <utility>
 
 namespace tl {
 
@@ -29,10 +30,31 @@ bool Input::key_down(Key key) const {
     return false;
 }
 
-void Input::feed_pointer_down(Vec2 p) { queue_.push_back({Kind::Down, to_screen(p), Key::None}); }
-void Input::feed_pointer_move(Vec2 p) { queue_.push_back({Kind::Move, to_screen(p), Key::None}); }
-void Input::feed_pointer_up(Vec2 p) { queue_.push_back({Kind::Up, to_screen(p), Key::None}); }
-void Input::feed_pointer_up() { queue_.push_back({Kind::Up, position_, Key::None}); }
+Vec2 Input::clamp_to_screen(Vec2 p) const {
+    // The last pixel row and column: a drag out of the screen stops at its edge.
+    return glm::clamp(p, Vec2(0), screen_size_ - Vec2(1));
+}
+
+void Input::feed_pointer_down(Vec2 p) {
+    dropping_press_ = !on_screen(p);
+    feeding_press_ = !dropping_press_;
+    if (feeding_press_) queue_.push_back({Kind::Down, to_screen(p), Key::None});
+}
+
+void Input::feed_pointer_move(Vec2 p) {
+    if (dropping_press_) return;
+    queue_.push_back({Kind::Move, to_screen(feeding_press_ ? clamp_to_screen(p) : p), Key::None});
+}
+
+void Input::feed_pointer_up(Vec2 p) {
+    if (!std::exchange(dropping_press_, false)) queue_.push_back({Kind::Up, to_screen(clamp_to_screen(p)), Key::None});
+    feeding_press_ = false;
+}
+
+void Input::feed_pointer_up() {
+    if (!std::exchange(dropping_press_, false)) queue_.push_back({Kind::Up, position_, Key::None});
+    feeding_press_ = false;
+}
 void Input::feed_key(Key key) { queue_.push_back({Kind::Key, {}, key}); }
 
 void Input::rest(Rest& rest) const {

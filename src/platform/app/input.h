@@ -33,6 +33,9 @@ public:
 
     // What backends and scripts feed, in top-left screen pixels. Each down and each up
     // is seen by the game in a frame of its own; moves in between are kept in order.
+    // A phone cannot be touched beyond its screen: a press outside it (the bars of a wider
+    // window, a script's negative coordinates) is dropped with the moves and release that
+    // follow it, and a press made on the screen stays on it while it is dragged out.
     void feed_pointer_down(Vec2 top_left);
     void feed_pointer_move(Vec2 top_left);
     void feed_pointer_up(Vec2 top_left);
@@ -43,12 +46,16 @@ public:
     void set_screen_size(Vec2 size) { screen_size_ = size; }
     Vec2 to_screen(Vec2 top_left) const { return {top_left.x, screen_size_.y - top_left.y}; }
     Vec2 to_top_left(Vec2 screen) const { return {screen.x, screen_size_.y - screen.y}; }
+    bool on_screen(Vec2 top_left) const {
+        return top_left.x >= 0 && top_left.y >= 0 && top_left.x < screen_size_.x && top_left.y < screen_size_.y;
+    }
 
     void frame_begin() override;
     // Input waiting to be seen, or an edge seen this frame, needs the next frame.
     void rest(Rest& rest) const override;
 
 private:
+    Vec2 clamp_to_screen(Vec2 top_left) const;
     enum class Kind { Down, Move, Up, Key };
     struct Event {
         Kind kind;
@@ -59,6 +66,8 @@ private:
     std::deque<Event> queue_;
     bool down_ = false, held_ = false, up_ = false;
     Vec2 position_{0, 0};
+    // The gesture being fed: pressed on the screen, or pressed off it and dropped.
+    bool feeding_press_ = false, dropping_press_ = false;
     Key keys_[8]{};
     int key_count_ = 0;
 };

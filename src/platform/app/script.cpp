@@ -197,9 +197,9 @@ void ScriptPlayer::start(const ScriptCommand& command) {
             active_.to = command.points[1];
             break;
         case ScriptOp::TapOn:
-        case ScriptOp::DownOn: active_.from = screen_centre(command, command.paths[0]); break;
+        case ScriptOp::DownOn: active_.from = press_point(command, command.paths[0]); break;
         case ScriptOp::DragTo:
-            active_.from = screen_centre(command, command.paths[0]);
+            active_.from = press_point(command, command.paths[0]);
             active_.to = screen_centre(command, command.paths[1]);
             break;
         case ScriptOp::Screenshot:
@@ -307,6 +307,13 @@ Vec2 ScriptPlayer::screen_centre(const ScriptCommand& command, const std::string
     if (!object) fail(command, "no object at '" + path + "'", 3);
     if (!object->rect()) fail(command, "'" + path + "' has no screen position", 3);
     return runtime_.input().to_top_left(object->rect()->world_rect().center());
+}
+
+Vec2 ScriptPlayer::press_point(const ScriptCommand& command, const std::string& path) const {
+    // A press there would reach nothing, so the script is told rather than left guessing.
+    const Vec2 p = screen_centre(command, path);
+    if (!runtime_.input().on_screen(p)) fail(command, "'" + path + "' is off the screen", 3);
+    return p;
 }
 
 void ScriptPlayer::fail(const ScriptCommand& command, const std::string& message, int exit_code) const {

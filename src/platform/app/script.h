@@ -92,6 +92,8 @@ private:
     // Feeds this frame's part of the active command; false once it has nothing left.
     bool advance(float dt);
     Vec2 screen_centre(const ScriptCommand& command, const std::string& path) const;
+    // The centre of an object to press on; it must be on the screen.
+    Vec2 press_point(const ScriptCommand& command, const std::string& path) const;
     [[noreturn]] void fail(const ScriptCommand& command, const std::string& message, int exit_code) const;
 
     Script script_;

@@ -31,17 +31,35 @@ void deliver(Component* c, PointerEvent e, PointerEventType type) {
     }
 }
 
+// Whether any of the rectangle shows on the screen: panels parked beside it take nothing.
+bool overlaps_screen(const Graphic& g, Vec2 screen) {
+    Vec3 c[4];
+    g.rect_transform().world_corners(c);
+    Vec2 lo(c[0]), hi(c[0]);
+    for (const Vec3& v : c) {
+        lo = glm::min(lo, Vec2(v));
+        hi = glm::max(hi, Vec2(v));
+    }
+    return hi.x > 0 && hi.y > 0 && lo.x < screen.x && lo.y < screen.y;
+}
+
 }  // namespace
 
 Graphic* PointerRouter::raycast(Vec2 p) {
     Ui* ui = engine_.find_system<Ui>();
     if (!ui) return nullptr;
+    // A point beyond the screen (a window's bars) touches nothing, as on a phone.
+    const Input* input = engine_.find_system<Input>();
+    if (input && !input->on_screen(input->to_top_left(p))) return nullptr;
+    const Vec2 screen = input ? input->screen_size() : Vec2(0);
     Graphic* top = nullptr;
     ui->walk([&](Object& o, const Vec4& clip, const Color&) {
         if (p.x < clip.x || p.y < clip.y || p.x > clip.z || p.y > clip.w) return;
         for (const auto& c : o.components()) {
             auto* g = component_cast<Graphic>(c.get());
-            if (g && g->pointer_target() && g->active_and_enabled() && o.rect() && g->contains_screen_point(p)) top = g;
+            if (g && g->pointer_target() && g->active_and_enabled() && o.rect() && g->contains_screen_point(p) &&
+                (!input || overlaps_screen(*g, screen)))
+                top = g;
         }
     });
     return top;

@@ -1,8 +1,9 @@
 #pragma once
 // Pointer routing: each frame, before the components' update, turns the primary pointer's
 // state (from Input) into UI events. Hit testing looks at active, enabled graphics that
-// are pointer targets, inside their clip rectangles, and takes the topmost one (the last
-// drawn); events go to the nearest handler of their kind from that object up.
+// are pointer targets, inside their clip rectangles and on the screen, and takes the
+// topmost one (the last drawn); events go to the nearest handler of their kind from that
+// object up.
 //
 //   press     Enter on the hovered chain, PotentialDrag to the drag handler, Down to the
 //             nearest Down handler (or, lacking one, the nearest Click handler)
