@@ -81,6 +81,13 @@ void Runtime::step_frame(float unscaled_dt) {
     engine_.end_frame();
 }
 
+Rest Runtime::rest() const {
+    Rest r;
+    if (!app_events_.empty()) r.busy = true;
+    for (const auto& s : services_) s->rest(r);
+    return r;
+}
+
 void Runtime::step_seconds(float seconds, float frame) {
     const int frames = static_cast<int>(std::ceil(seconds / frame - 1e-4f));
     for (int i = 0; i < frames; ++i) step_frame(frame);

@@ -55,6 +55,9 @@ public:
     // The game's part of a dump-state file (game state, records, preferences).
     std::function<void(nlohmann::json&)> dump_game_state;
 
+    // What the services need of the coming frames (see Rest), after a frame has run.
+    Rest rest() const;
+
     // One frame of unscaled_dt real seconds (headless runs use exactly 1/60).
     void step_frame(float unscaled_dt = Time::kFixedStep);
     // Frames until at least `seconds` of unscaled time have passed (whole frames).
