@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_FLAGS = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all bootstrap build run test bench package clean
+.PHONY: all bootstrap build run test bench fuzz package clean
 
 all: build
 
@@ -24,6 +24,12 @@ test: bootstrap
 	@cmake -S . -B build-test $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DTOUCHLINE_SANITIZE=ON > /dev/null
 	@cmake --build build-test -j $(JOBS)
 	cd build-test && ctest -j $(JOBS) --output-on-failure --timeout 600
+	@JOBS=$(JOBS) scripts/fuzz 3
+
+# The libFuzzer targets (clang), each for FUZZ_SECONDS on its corpus in tests/fuzz/corpus/.
+FUZZ_SECONDS ?= 60
+fuzz: bootstrap
+	@JOBS=$(JOBS) scripts/fuzz $(FUZZ_SECONDS)
 
 # A Debian package of the game in build/ (install it with: sudo apt install ./build/touchline_*.deb).
 package: build
@@ -36,4 +42,4 @@ bench: bootstrap
 	./build-bench/touchline_bench
 
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz

@@ -4,11 +4,13 @@
 // "logic" is one frame of the game (the frame's update, value animations, layouts,
 // pointer routing); "draw" adds drawing the whole screen offscreen, 3D field included
 // (finished with glFinish). Both print the median over repetitions; the CPU column is
-// the main thread's time (the software renderer rasterises on its own threads, which the
-// real-time column includes).
+// the main thread's time, the cpu_ms counter that of every thread (the software renderer
+// rasterises on its own threads).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "platform/app/runtime.h"
 #include "platform/render/gl.h"
@@ -16,6 +18,7 @@
 #include "scenes/game_scenes.h"
 #include "team/card.h"
 #include "training/player.h"
+#include "tutorial/tutorial_panel.h"
 
 namespace {
 
@@ -27,13 +30,14 @@ public:
         register_game(rt_);
         rt_.engine().load_scene_now(0);
         frames(2);
-        // The first-run welcome takes two taps.
-        for (int i = 0; i < 2; ++i) {
-            rt_.input().feed_pointer_down({540, 1200});
-            frames(1);
-            rt_.input().feed_pointer_up();
-            frames(30);
-        }
+        // Past the first-run tutorial: the welcome, then straight to its last step, whose
+        // press completes it.
+        tap({540, 1200});
+        frames(30);
+        TutorialPanel& tutorial = *TutorialPanel::instance;
+        while (tutorial.tutorialState + 1 < tutorial.object().child_count()) tutorial.ChangeTutorialState();
+        frames(1);
+        tap({540, 1200});
         frames(60);
         // Slot 6's card: held past the hold delay, it follows the pointer.
         const Object& slot = *rt_.engine().find_path("Canvas/UIMain/Field/Positions/Slot[6]");
@@ -62,6 +66,12 @@ private:
         o.seed = 1;
         return o;  // no data folder: nothing is written while it runs
     }
+    void tap(Vec2 at) {
+        rt_.input().feed_pointer_down(at);
+        frames(1);
+        rt_.input().feed_pointer_up();
+        frames(1);
+    }
     void frames(int k) {
         for (int i = 0; i < k; ++i) rt_.step_frame();
     }
@@ -88,11 +98,16 @@ void BM_ManagementDragDraw(benchmark::State& state) {
         state.SkipWithError("no drag, or this machine cannot draw offscreen");
         return;
     }
+    timespec c0{}, c1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
     for (auto _ : state) {
         s.frame();
         renderer.render();
         glFinish();
     }
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+    const double ms = static_cast<double>(c1.tv_sec - c0.tv_sec) * 1e3 + static_cast<double>(c1.tv_nsec - c0.tv_nsec) * 1e-6;
+    state.counters["cpu_ms"] = ms / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // moving every frame. "build" is the engine's share of a frame: the frame's update,
 // layouts, pointer routing and the UI mesh. "draw" adds the GL work of drawing it
 // offscreen (finished with glFinish). Both print the median over repetitions; the CPU
-// column is the main thread's time (the software renderer rasterises on its own threads,
-// which the real-time column includes).
+// column is the main thread's time, the cpu_ms counter that of every thread (the software
+// renderer rasterises on its own threads). The game's own screens are in
+// screen_draw_bench.cpp.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <string>
 
 #include "platform/app/runtime.h"
@@ -123,11 +126,16 @@ void BM_UiFrameDraw(benchmark::State& state) {
         state.SkipWithError("this machine cannot draw offscreen");
         return;
     }
+    timespec c0{}, c1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
     for (auto _ : state) {
         s.frame();
         renderer.render();
         glFinish();
     }
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+    const double ms = static_cast<double>(c1.tv_sec - c0.tv_sec) * 1e3 + static_cast<double>(c1.tv_nsec - c0.tv_nsec) * 1e-6;
+    state.counters["cpu_ms"] = ms / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["widgets"] = g_widgets;
 }
 

@@ -1,24 +1,27 @@
 #include "platform/core/service.h"
 #include "core/game_manager.h"
 
+#include <algorithm>
+
 #include "platform/io/prefs.h"
 
 tl::Ref<GameManager> GameManager::instance;
 
 namespace {
 int read(const char* key, int missing) { return tl::service<tl::Prefs>().get(key, missing); }
+int read(const char* key, int missing, int lo, int hi) { return std::clamp(read(key, missing), lo, hi); }
 void write(const char* key, int value) { tl::service<tl::Prefs>().set(key, value); }
 }  // namespace
 
-int GameManager::Level() { return read("level", 1); }
+int GameManager::Level() { return read("level", 1, 1, kMaxLevel); }
 void GameManager::Level(int value) { write("level", value); }
-int GameManager::FirstStart() { return read("firstStart", 0); }
+int GameManager::FirstStart() { return read("firstStart", 0, 0, 1000000); }
 void GameManager::FirstStart(int value) { write("firstStart", value); }
 int GameManager::MatchWon() { return read("matchWon", 0); }
 void GameManager::MatchWon(int value) { write("matchWon", value); }
-int GameManager::MatchWonCount() { return read("matchWonCount", 1); }
+int GameManager::MatchWonCount() { return read("matchWonCount", 1, 1, kMaxWins + 1); }
 void GameManager::MatchWonCount(int value) { write("matchWonCount", value); }
-int GameManager::TotalCoin() { return read("totalCoin", 0); }
+int GameManager::TotalCoin() { return read("totalCoin", 0, -kMaxCoins, kMaxCoins); }
 void GameManager::TotalCoin(int value) { write("totalCoin", value); }
 int GameManager::RandomLevel() { return read("randomLevel", 0); }
 void GameManager::RandomLevel(int value) { write("randomLevel", value); }

@@ -1,12 +1,18 @@
 #pragma once
 // The game's small lasting values (level, first start, match result and win count, coins,
 // level choice, the vibration and sound switches), kept in the preference store. Every
-// read goes to the store; nothing is cached.
+// read goes to the store; nothing is cached. Writes join the next save.
 #include "platform/core/component.h"
 
 class GameManager : public tl::ComponentT<GameManager> {
 public:
     static tl::Ref<GameManager> instance;
+
+    // Reads are kept within these bounds, whatever a file says, so that prices and rewards
+    // (products of these counters) cannot overflow.
+    static constexpr int kMaxWins = 10000;
+    static constexpr int kMaxCoins = 1000000000;  // either way: the tutorial buys on credit
+    static constexpr int kMaxLevel = 100000;
 
     static int Level();
     static void Level(int value);

@@ -1,15 +1,17 @@
 #include "core/level_manager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 #include "core/game_manager.h"
+#include "core/saved_records.h"
 #include "core/transition_ui.h"
 #include "platform/ui/sprite.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/io/data_folder.h"
-#include "platform/io/files.h"
+#include "platform/io/prefs.h"
+#include "platform/io/save_store.h"
 #include "platform/io/resources.h"
 #include "rewards/lose_panel.h"
 #include "rewards/victory_panel.h"
@@ -32,11 +34,32 @@ GameState LevelManager::gamestate = GameState::Normal;
 std::string LevelManager::CardFileName(int index) { return "Card" + std::to_string(index) + ".json"; }
 std::string LevelManager::GameDataFileName() { return "GameData.json"; }
 
+namespace {
+
+// Whether the folder holds a squad's records (or their remains).
+bool HasSavedRecords(const tl::SaveStore& saves) {
+    std::error_code ec;
+    for (const char* name : {"GameData.json", "GameData.json.bad", "Card0.json", "Card0.json.bad"})
+        if (std::filesystem::exists(std::filesystem::symlink_status(saves.dir() / name, ec))) return true;
+    return saves.backup(LevelManager::GameDataFileName()).has_value();
+}
+
+}  // namespace
+
 void LevelManager::on_create() {
     gamestate = GameState::Normal;
+    // A scene can be reloaded while training runs the game fast (a reward collected, a
+    // retry); the raised speed belongs to that training and must not outlive it.
+    tl::engine().time().time_scale = 1.0f;
     instance = this;
     SetValues();
-    if (GameManager::FirstStart() == 0) return;
+    if (GameManager::FirstStart() == 0) {
+        // A lost preference store must not make a squad with records start over.
+        tl::SaveStore& saves = tl::service<tl::SaveStore>();
+        if (!saves.saves() || tl::service<tl::Prefs>().from_file() || !HasSavedRecords(saves)) return;
+        tl::log("prefs.json was lost; the saved squad is kept");
+        GameManager::FirstStart(1);
+    }
     LoadData();
     if (gameData->tutorialComplete) return;
     if (tl::engine().active_scene_index() != gameData->lastScene) tl::engine().load_scene(gameData->lastScene);
@@ -110,43 +133,70 @@ void LevelManager::SetValues() {
 }
 
 void LevelManager::SaveData() {
-    // Each file is replaced atomically; one that cannot be written keeps its last good
-    // content, and the game goes on.
-    auto save = [](const auto& record, const std::string& name) {
-        const std::filesystem::path path = tl::data_path(name);
-        if (path.empty()) return;  // a run without a data folder saves nothing
-        try {
-            record.DumpJsonToFile(path.string());
-        } catch (const std::exception& e) {
-            tl::log(std::string("could not save ") + name + ": " + e.what());
-        }
-    };
-    for (size_t i = 0; i < allCards->size(); ++i) save(*(*allCards)[i], CardFileName(static_cast<int>(i)));
-    save(*gameData, GameDataFileName());
+    // One save is one transaction over every record and the preference store; the texts are
+    // made here and written by the save store's writer.
+    tl::SaveStore& saves = tl::service<tl::SaveStore>();
+    if (!saves.saves()) return;  // a run without a data folder saves nothing
+    tl::SaveFiles files;
+    for (size_t i = 0; i < allCards->size(); ++i) files[CardFileName(static_cast<int>(i))] = (*allCards)[i]->DumpJson();
+    files[GameDataFileName()] = gameData->DumpJson();
+    saves.save(files);
 }
 
 void LevelManager::LoadData() {
-    // A file that is missing or unreadable must not cost the player the other files:
-    // the record keeps what it holds in memory, a broken file is kept aside as NAME.bad,
-    // and the next save writes a fresh one.
-    auto load = [](auto& record, const std::string& name) {
-        const std::filesystem::path path = tl::data_path(name);
-        if (path.empty()) return;
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) {
-            tl::log(name + " is missing; using the values the game holds");
-            return;
-        }
-        auto copy = record;
-        try {
-            copy.LoadJsonFromFile(path.string());
+    // A file that is missing or damaged costs at most its own content: it is kept aside as
+    // NAME.bad and replaced by its copy from the last save; without one the record keeps
+    // what it holds in memory, and the next save writes a fresh file.
+    tl::SaveStore& saves = tl::service<tl::SaveStore>();
+    if (!saves.saves()) return;
+    const int count = static_cast<int>(allCards->size());
+    auto load = [&](auto& record, const std::string& name, auto check) {
+        std::string notes;
+        const bool loaded = tl::load_saved_file(saves.dir(), name, kMaxRecordBytes, &saves, [&](const std::string& text) {
+            auto copy = record;
+            copy.LoadJsonFromText(text);
+            notes = check(copy, name);
             record = copy;
-        } catch (const std::exception& e) {
-            tl::keep_aside(path, e.what());
-        }
+        });
+        if (!notes.empty()) tl::log(name + ": out of bounds, clamped: " + notes);
+        return loaded;
     };
-    for (size_t i = 0; i < allCards->size(); ++i) load(*(*allCards)[i], CardFileName(static_cast<int>(i)));
-    load(*gameData, GameDataFileName());
+    bool squadPlayed = false;
+    for (int i = 0; i < count; ++i) {
+        CardData& c = *(*allCards)[static_cast<size_t>(i)];
+        load(c, CardFileName(i), [&](CardData& copy, const std::string& name) { return CheckCard(copy, i, count, name); });
+        const bool firstRunCard = c.isOwnedByPlayer == (i < kSlotCount) && c.currentLevel == 1 && c.currentExp == 0 &&
+                                  c.lastPosIndex == (i < kSlotCount ? i : -1);
+        squadPlayed = squadPlayed || !firstRunCard;
+    }
+    const bool progressLoaded = load(*gameData, GameDataFileName(),
+                                     [&](GameData& copy, const std::string& name) { return CheckProgress(copy, name); });
+
+    // One card per pitch slot: a second one goes to the hand; a card not owned has no slot.
+    std::vector<bool> taken(kSlotCount, false);
+    for (int i = 0; i < count; ++i) {
+        CardData& c = *(*allCards)[static_cast<size_t>(i)];
+        if (c.lastPosIndex < 0) continue;
+        if (!c.isOwnedByPlayer || taken[static_cast<size_t>(c.lastPosIndex)]) {
+            if (c.isOwnedByPlayer)
+                tl::log(CardFileName(i) + ": slot " + std::to_string(c.lastPosIndex) + " is taken; the card goes to the hand");
+            c.lastPosIndex = -1;
+            continue;
+        }
+        taken[static_cast<size_t>(c.lastPosIndex)] = true;
+    }
+
+    // Lost progress must not send a squad that has played down the first-run path (which
+    // rebuilds the roster): its wins are counted in the preference store too.
+    if (!progressLoaded && !gameData->tutorialComplete && (squadPlayed || GameManager::MatchWonCount() > 1)) {
+        gameData->tutorialComplete = true;
+        gameData->lastScene = 0;
+        gameData->enemyPowerIndex = GameManager::MatchWonCount() - 1;
+        const int beaten = gameData->enemyPowerIndex - 1;
+        if (beaten >= 0 && !enemyDifficulties.empty())
+            gameData->lastEnemyPower = enemyDifficulties[static_cast<size_t>(std::min(beaten, static_cast<int>(enemyDifficulties.size()) - 1))];
+        tl::log(GameDataFileName() + " was lost; the progress is rebuilt from the squad and the win count");
+    }
 }
 
 void LevelManager::SetGameToFirstData() {

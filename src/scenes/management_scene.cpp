@@ -122,7 +122,7 @@ tl::Object& build_field(tl::Object& ui) {
 }
 
 // The coin balance (icon child 0, label child 1), the level label, settings.
-void build_top_bar(tl::Object& ui, tl::Object& settings_panel) {
+tl::Object& build_top_bar(tl::Object& ui, tl::Object& settings_panel) {
     tl::Object& bar = ui.engine().create_object("TopBar", &ui);
     auto& r = bar.add_component<tl::RectTransform>();
     r.set_anchors({0, 1}, {1, 1});
@@ -144,18 +144,25 @@ void build_top_bar(tl::Object& ui, tl::Object& settings_panel) {
     tl::Object& upper = place(bar, "UpperPanel", {0.5f, 0.5f}, {0, 0}, {300, 96});
     tl::Object& retry = place(upper, "Retry", {0, 0.5f}, {0, 0}, {80, 80});
     icon_button(retry, "Icons/Back", kit::colors::grey, [] { UpperPanel::instance->RetryButtonHandleEvent(); });
-    retry.set_active(false);
+    retry.set_active(false);  // the start area shows it when a level starts
     tl::Object& plate = fill(upper, "Plate");
     panel(plate, kit::colors::gold, 48, false).set_pointer_target(false);
     tl::Object& level = fill(upper, "Level");
     label(level, "Lv. 1", 50, ink, tl::TextAnchor::MiddleCenter, true);
-    upper.add_component<UpperPanel>();
+    // Shown below the power bar while the last save has failed; drawn above the screen.
+    tl::Object& notice = place(ui, "SaveNotice", {0.5f, 1}, {0, -(kTopBar + kPowerBar + 20)}, {1020, 110});
+    panel(notice, kit::colors::red, 30, true).set_pointer_target(false);
+    label(fill(notice, "Text", 24, 8, 24, 8), "", 40, kit::colors::paper, tl::TextAnchor::MiddleCenter, true)
+        .set_wrap(true);
+    notice.set_active(false);
+    upper.add_component<UpperPanel>().saveNotice = notice;
 
     tl::Object& gear = place(bar, "Settings", {0, 0.5f}, {30, 0}, {100, 100});
     tl::Ref<SettingsPanel> panel_ref = settings_panel.get_component<SettingsPanel>();
     icon_button(gear, "Icons/Settings", kit::colors::blue, [panel_ref] {
         if (panel_ref) panel_ref->SettingsButtonHandleEvent();
     });
+    return notice;
 }
 
 // The team power: the fill bar at child 0 of child 0, and the number.
@@ -652,7 +659,7 @@ void build_ui(tl::Engine& engine) {
 
     tl::Object& field = build_field(ui);
     tl::Object& settings = build_settings(ui);
-    build_top_bar(ui, settings);
+    tl::Object& save_notice = build_top_bar(ui, settings);
     build_power_panel(ui);
     build_bench(ui);
     build_side_buttons(ui);
@@ -662,6 +669,7 @@ void build_ui(tl::Engine& engine) {
     build_training_panel(ui);
     build_match_panel(ui);
     build_shop(ui);
+    save_notice.set_as_last_sibling();
     settings.set_as_last_sibling();
 
     // The card blocker: its go-back button (the whole screen around the training card)

@@ -285,33 +285,58 @@ TEST_F(LevelManagerTest, TheRecordsAreSavedWhenTheGamePausesLosesFocusOrQuitsBut
 }
 
 TEST_F(LevelManagerTest, AMissingOrBrokenFileAtALaterStartCostsOnlyThatFile) {
-    start();
-    quit();
-    edit("GameData.json", {{"tutorialComplete", true}, {"enemyPowerIndex", 2}});
-    edit("Card4.json", {{"overall", 7}});
-    std::filesystem::remove(file("Card5.json"));
-    tl::write_file_atomic(file("Card6.json"), R"({"cardName": "Milo Brantz", "overall": "high"})");
-    const std::string card4 = tl::read_text_file(file("Card4.json"));
-    const std::string progressText = tl::read_text_file(file("GameData.json"));
+    for (const bool backup : {true, false}) {
+        SCOPED_TRACE(backup ? "with the last save's backup" : "without a backup");
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(e.path());
+        start();
+        quit();
+        edit("GameData.json", {{"tutorialComplete", true}, {"enemyPowerIndex", 2}});
+        edit("Card4.json", {{"overall", 7}});
+        const std::string card5 = tl::read_text_file(file("Card5.json"));
+        const std::string card6 = tl::read_text_file(file("Card6.json"));
+        std::filesystem::remove(file("Card5.json"));
+        tl::write_file_atomic(file("Card6.json"), R"({"cardName": "Milo Brantz", "overall": "high"})");
+        if (!backup) std::filesystem::remove(file("save.backup"));
+        const std::string card4 = tl::read_text_file(file("Card4.json"));
+        const std::string progressText = tl::read_text_file(file("GameData.json"));
 
-    start();
-    EXPECT_EQ(log_lines_with("Card5.json"), 1);
-    EXPECT_EQ(log_lines_with("Card6.json"), 1);
-    EXPECT_FALSE(std::filesystem::exists(file("Card5.json.bad")));
-    EXPECT_TRUE(std::filesystem::exists(file("Card6.json.bad")));
-    EXPECT_FALSE(std::filesystem::exists(file("Card6.json")));
-    // The rest loaded as saved, and their files are untouched.
-    EXPECT_EQ(roster()[4]->overall, 7);
-    EXPECT_EQ(progress().enemyPowerIndex, 2);
-    EXPECT_EQ(tl::read_text_file(file("Card4.json")), card4);
-    EXPECT_EQ(tl::read_text_file(file("GameData.json")), progressText);
-    // The two records go on with what the game held: the asset's names and positions.
-    EXPECT_EQ(roster()[5]->cardName, "Rafe Okonde");
-    EXPECT_EQ(roster()[6]->cardName, "Milo Brantz");
+        start();
+        EXPECT_EQ(log_lines_with("Card5.json"), 1);
+        EXPECT_EQ(log_lines_with("Card6.json"), 1);
+        EXPECT_FALSE(std::filesystem::exists(file("Card5.json.bad")));
+        EXPECT_TRUE(std::filesystem::exists(file("Card6.json.bad")));
+        if (backup) {
+            // Both are back as the last save left them.
+            EXPECT_EQ(tl::read_text_file(file("Card5.json")), card5);
+            EXPECT_EQ(tl::read_text_file(file("Card6.json")), card6);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(file("Card5.json")));
+            EXPECT_FALSE(std::filesystem::exists(file("Card6.json")));
+        }
+        // The rest loaded as saved, and their files are untouched.
+        EXPECT_EQ(roster()[4]->overall, 7);
+        EXPECT_EQ(progress().enemyPowerIndex, 2);
+        EXPECT_EQ(tl::read_text_file(file("Card4.json")), card4);
+        EXPECT_EQ(tl::read_text_file(file("GameData.json")), progressText);
+        // The two records go on with what the game held (or the backup): the asset's names.
+        EXPECT_EQ(roster()[5]->cardName, "Rafe Okonde");
+        EXPECT_EQ(roster()[6]->cardName, "Milo Brantz");
 
-    rt->queue_pause(true);
-    frames(1);
-    EXPECT_EQ(tl::read_text_file(file("Card5.json")), roster()[5]->DumpJson());
-    EXPECT_EQ(tl::read_text_file(file("Card6.json")), roster()[6]->DumpJson());
-    EXPECT_TRUE(std::filesystem::exists(file("Card6.json.bad"))) << "the broken file stays aside";
+        rt->queue_pause(true);
+        frames(1);
+        EXPECT_EQ(tl::read_text_file(file("Card5.json")), roster()[5]->DumpJson());
+        EXPECT_EQ(tl::read_text_file(file("Card6.json")), roster()[6]->DumpJson());
+        EXPECT_TRUE(std::filesystem::exists(file("Card6.json.bad"))) << "the broken file stays aside";
+        quit();
+    }
+}
+
+TEST_F(LevelManagerTest, AReloadWhileTrainingRunsFastStartsTheSquadScreenAtNormalSpeed) {
+    start_past_welcome();
+    // Training holds the game at up to 2.6 times; a reward collected or a retry reloads the
+    // screen in the middle of it.
+    rt->engine().time().time_scale = 2.6f;
+    rt->engine().load_scene(0);
+    frames(3);
+    EXPECT_FLOAT_EQ(rt->engine().time().time_scale, 1.0f);
 }

@@ -51,17 +51,18 @@ protected:
         ASSERT_EQ(scene(), 1);
     }
 
-    // What the score board does when a side reaches the goal target: it books the result
-    // and asks for the transition.
+    // The last point of a match played out on the real score board: the deciding goal, then
+    // the board's pause, its booking of the result and the transition it fires.
     void decide_match(bool win) {
-        AnalyticsManager::Instance->SendLevelEnd(progress().enemyPowerIndex + 1, win);
-        if (win) {
-            GameManager::MatchWon(1);
-            GameManager::MatchWonCount(GameManager::MatchWonCount() + 1);
-        }
         ScoreBoard& board = *ScoreBoard::instance;
-        (win ? board.myScoreInt : board.enemyScoreInt) = board.goalsToEndMatch;
-        TransitionUI::instance->DoTransitionWithoutChangeScene();
+        (win ? board.myScoreInt : board.enemyScoreInt) = board.goalsToEndMatch - 1;
+        if (win) {
+            board.GoalAt();  // the user's goal starts the pause itself
+        } else {
+            board.GoalYe();  // as the tackle does: the goal, then the pause on its object
+            board.CountReset(board.object());
+        }
+        seconds(ScoreBoard::kPause);
     }
 
     nlohmann::json saved_progress() { return nlohmann::json::parse(tl::read_text_file(file("GameData.json"))); }

@@ -51,7 +51,14 @@ TEST_F(Preferences, AFreshStoreReadsItsDefaultsAndTheFirstSceneWritesTheFirstRun
     EXPECT_EQ(GameManager::PreviousLevel(), 0) << "the creation step stores 0, not the read default";
     EXPECT_EQ(GameManager::MatchWonCount(), 1);
     EXPECT_EQ(GameManager::TotalCoin(), 0);
-    // The first start has been counted; the multiplier and the balance are still unstored.
+    // The first-run save holds the defaults; the first start is counted in memory and joins
+    // the next save, so a game that ends before it repeats the first start.
+    nlohmann::json saved{{"level", 1},     {"vibration", 1},     {"soundLevel", 1}, {"brickIndex", 0},
+                         {"matchWon", 0},  {"randomLevel", 0},   {"previousLevel", 0}, {"firstStart", 0}};
+    EXPECT_EQ(prefs_file(), saved);
+    EXPECT_EQ(GameManager::FirstStart(), 1);
+    quit();
+    // The multiplier and the balance are still unstored.
     EXPECT_EQ(prefs_file(), (nlohmann::json{{"level", 1},
                                             {"vibration", 1},
                                             {"soundLevel", 1},

@@ -217,3 +217,18 @@ TEST_F(ScriptTest, DumpsAreWrittenBetweenFrames) {
     EXPECT_EQ(written["frameCount"], 4);
     EXPECT_EQ(read_text_file(tree), dump_tree(*rt).dump(2) + "\n");
 }
+
+TEST(ScriptCaps, AHugeScriptOrAnOverlongLineIsRefusedBeforeAnythingRuns) {
+    // An endless file (/dev/zero) is refused after the cap, not read into memory.
+    EXPECT_THROW(load_script("/dev/zero"), IoError);
+    const std::string line(kMaxScriptLine + 1, 'x');
+    try {
+        parse_script("frames 1\n" + line + "\n", "long.txt");
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_EQ(e.exit_code(), 2);
+        EXPECT_NE(std::string(e.what()).find("longer than 4096 characters"), std::string::npos) << e.what();
+    }
+    EXPECT_NO_THROW(parse_script("# " + std::string(kMaxScriptLine - 2, 'x') + "\n", "fits.txt"));
+}

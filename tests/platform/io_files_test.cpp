@@ -8,6 +8,7 @@
 #include "io_temp_dir.h"
 #include "platform/app/runtime.h"
 #include "platform/io/files.h"
+#include "platform/io/log_file.h"
 
 using namespace tl;
 namespace fs = std::filesystem;
@@ -114,4 +115,50 @@ TEST(Files, KeepAsideRenamesToBadAndLogsOneLine) {
     EXPECT_EQ(read_text_file(dir / "Card1.json.bad"), "first");
     ASSERT_EQ(rt.engine().log().lines().size(), 1u);
     EXPECT_EQ(rt.engine().log().lines()[0], "Card1.json could not be read (not valid JSON); kept aside as Card1.json.bad");
+}
+
+TEST(Files, TempFilesHaveNamesOfTheirOwnAndNeverWriteThroughALink) {
+    TempDir dir;
+    put(dir / "outside.txt", "theirs");
+    // Links planted where a fixed temporary name would have been.
+    fs::create_symlink(dir / "outside.txt", dir / "prefs.json.tmp");
+    fs::create_symlink(dir / "outside.txt", dir / ("prefs.json.tmp-" + std::to_string(::getpid()) + "-0"));
+    for (int i = 0; i < 3; ++i) write_file_atomic(dir / "prefs.json", "mine " + std::to_string(i));
+    EXPECT_EQ(read_text_file(dir / "prefs.json"), "mine 2");
+    EXPECT_EQ(read_text_file(dir / "outside.txt"), "theirs");
+    EXPECT_THROW(read_own_file(dir / "prefs.json.tmp", 100), IoError) << "the folder's own files are never links";
+    put(dir / "big.json", std::string(101, 'x'));
+    EXPECT_THROW(read_own_file(dir / "big.json", 100), IoError);
+    EXPECT_EQ(read_own_file(dir / "big.json", 101).size(), 101u);
+}
+
+TEST(LogFile, KeepsThePreviousRunsLogAsTouchlineLog1) {
+    TempDir dir;
+    for (const char* line : {"first run", "second run"}) {
+        LogFile file(dir.path());
+        file.write(line);
+    }
+    EXPECT_EQ(read_text_file(dir / "touchline.log"), "second run\n");
+    EXPECT_EQ(read_text_file(dir / "touchline.log.1"), "first run\n");
+    // A planted link is moved aside with the old log, never written through.
+    put(dir / "outside.txt", "theirs");
+    fs::remove(dir / "touchline.log");
+    fs::create_symlink(dir / "outside.txt", dir / "touchline.log");
+    {
+        LogFile after(dir.path());
+        after.write("third run");
+    }
+    EXPECT_EQ(read_text_file(dir / "outside.txt"), "theirs");
+    EXPECT_EQ(read_text_file(dir / "touchline.log"), "third run\n");
+}
+
+TEST(LogFile, AFolderItCannotWriteToSendsTheLinesToStderrOnly) {
+    TempDir dir;
+    Runtime rt({});
+    LogFile file(dir / "no-such-folder");
+    file.attach(rt.engine().log());
+    log("still running");
+    file.detach(rt.engine().log());
+    ASSERT_EQ(rt.engine().log().lines().size(), 2u);
+    EXPECT_NE(rt.engine().log().lines()[0].find("touchline.log: cannot create"), std::string::npos);
 }

@@ -122,12 +122,16 @@ TEST(JsonRecord, BadTextFailsWithTheSourceAndTheReason) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.text << " gave: " << e.what();
         }
     }
+    // null is a text not set yet: the field keeps what it holds.
     Progress g;
+    const std::string before = g.title;
+    load_record(g, R"({"title": null})", "GameData.json");
+    EXPECT_EQ(g.title, before);
     try {
-        load_record(g, R"({"title": null})", "GameData.json");
-        ADD_FAILURE() << "no error for a null title";
+        load_record(g, R"({"title": 5})", "GameData.json");
+        ADD_FAILURE() << "no error for a number title";
     } catch (const JsonError& e) {
-        EXPECT_EQ(e.detail(), R"(member "title" should be a string, not null)");
+        EXPECT_EQ(e.detail(), R"(member "title" should be a string or null, not number 5)");
     }
 }
 

@@ -171,3 +171,54 @@ TEST(UiLayout, WrappedTextGivesItsHeightAtTheWidthItIsGiven) {
     EXPECT_GT(line, 40 * 3) << "several lines at 400 units";
     EXPECT_NEAR(scene.find("Canvas/Box").rect()->size().y, line, 0.01f);
 }
+
+// The frame's rebuild skips a tree whose inputs have not changed since its last rebuild;
+// every kind of change must still reach the layout by the next frame.
+TEST(UiLayout, EveryChangeToALaidOutTreeShowsByTheNextFrame) {
+    test::UiScene scene([](Engine&, Object& canvas) {
+        Object& list = create_ui_object(canvas, "List");
+        list.rect()->place({0, 0}, {0, 0}, {500, 1000});
+        auto& group = list.add_component<VerticalLayoutGroup>();
+        group.control_child_height = true;
+        for (const char* name : {"A", "B", "C"}) create_ui_object(list, name).rect()->set_size_delta({100, 50});
+        auto& label = create_ui_object(list, "Label").add_component<Text>();
+        label.set_text("one line");
+        label.set_font_size(40);
+        label.set_wrap(false);
+    });
+    Object& list = scene.find("Canvas/List");
+    Object& b = *list.find_child("B");
+    Object& label = *list.find_child("Label");
+    const auto top_of = [](Object& o) { return o.rect()->world_rect().y + o.rect()->world_rect().h; };
+    Vec2 placed{};
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"a child's size", [&] { list.find_child("A")->rect()->set_size_delta({100, 80}); },
+         [&] { return std::abs(top_of(b) - (1000 - 80)) < 0.01f; }},
+        {"the group's spacing", [&] { list.get_component<VerticalLayoutGroup>()->spacing = 10; },
+         [&] { return std::abs(top_of(b) - (1000 - 90)) < 0.01f; }},
+        {"a child switched off", [&] { list.find_child("A")->set_active(false); },
+         [&] { return std::abs(top_of(b) - 1000) < 0.01f; }},
+        {"the order of the children", [&] { b.set_sibling_index(2); },
+         [&] { return std::abs(top_of(*list.find_child("C")) - 1000) < 0.01f; }},
+        {"a child moved by hand",
+         [&] {
+             placed = b.rect()->anchored_position();
+             b.rect()->set_anchored_position({300, 300});
+         },
+         [&] { return b.rect()->anchored_position() == placed; }},
+        {"a text's size", [&] { label.get_component<Text>()->set_font_size(80); },
+         [&] { return label.rect()->world_rect().h > 70; }},
+        {"the tree's own size", [&] { list.rect()->set_size_delta({500, 600}); },
+         [&] { return std::abs(top_of(*list.find_child("C")) - 600) < 0.01f; }},
+    };
+    for (const auto& c : cases) {
+        scene.frames();
+        c.make();
+        scene.frames();
+        EXPECT_TRUE(c.shown()) << c.change;
+    }
+}

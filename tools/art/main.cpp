@@ -20,7 +20,10 @@ std::vector<std::string> Output::written() const {
 }
 
 void Output::save(const Canvas& c, const std::string& path) {
-    c.save_png(dir_ + "/" + path + ".png");
+    // A PNG to look at, and the same pixels uncompressed for the game to load.
+    const std::vector<uint8_t> rgba = c.rgba8();
+    c.save_png(dir_ + "/" + path + ".png", rgba);
+    c.save_pixels(dir_ + "/" + path + ".pixels", rgba);
     std::lock_guard lock(mutex_);
     written_.push_back(path);
 }

@@ -1,6 +1,7 @@
 #include "raster.h"
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -351,7 +352,7 @@ void Canvas::paint_supersampled(const Box& box, const std::function<Color(Vec2)>
     });
 }
 
-void Canvas::save_png(const std::string& path) const {
+std::vector<uint8_t> Canvas::rgba8() const {
     const size_t n = static_cast<size_t>(w_) * h_;
     std::vector<uint8_t> out(n * 4);
     std::vector<uint8_t> known(n, 0);
@@ -401,10 +402,32 @@ void Canvas::save_png(const std::string& path) const {
         pending.swap(rest);
     }
 
+    return out;
+}
+
+void Canvas::save_png(const std::string& path, const std::vector<uint8_t>& rgba) const {
     const std::filesystem::path file(path);
     std::filesystem::create_directories(file.parent_path());
-    if (!stbi_write_png(path.c_str(), w_, h_, 4, out.data(), w_ * 4))
-        throw std::runtime_error("cannot write " + path);
+    if (!stbi_write_png(path.c_str(), w_, h_, 4, rgba.data(), w_ * 4)) throw std::runtime_error("cannot write " + path);
+}
+
+// The game's quick-loading form of a picture: "TLPX", then width, height and flags as
+// little-endian 32-bit numbers (flag 1: every pixel opaque), then the RGBA rows top-down.
+void Canvas::save_pixels(const std::string& path, const std::vector<uint8_t>& rgba) const {
+    bool opaque = true;
+    for (size_t i = 3; opaque && i < rgba.size(); i += 4) opaque = rgba[i] == 255;
+    const uint32_t header[3] = {static_cast<uint32_t>(w_), static_cast<uint32_t>(h_), opaque ? 1u : 0u};
+    const std::filesystem::path file(path);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write("TLPX", 4);
+    for (uint32_t v : header) {
+        const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+        out.write(b, 4);
+    }
+    out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace art

@@ -180,7 +180,11 @@ public:
 
     // Writes an 8-bit RGBA PNG with straight alpha. Fully transparent pixels take the colour
     // of their nearest painted neighbours so that filtered edges show no dark fringe.
-    void save_png(const std::string& path) const;
+    // The picture as 8-bit RGBA rows, top-down, straight alpha; colours bleed into the
+    // transparent pixels so that filtering never darkens an edge.
+    std::vector<uint8_t> rgba8() const;
+    void save_png(const std::string& path, const std::vector<uint8_t>& rgba) const;
+    void save_pixels(const std::string& path, const std::vector<uint8_t>& rgba) const;
 
 private:
     // Blend a straight colour with coverage over a pixel (premultiplied storage).

@@ -30,4 +30,15 @@ void AnimationSystem::animate() {
     }
 }
 
+void AnimationSystem::rest(Rest& rest) const {
+    const Engine& e = engine();
+    for (SlotId id : animators_) {
+        const auto* a = static_cast<const Animator*>(e.component_at(id));
+        if (a && a->active_and_enabled() && a->moving()) {
+            rest.busy = true;
+            return;
+        }
+    }
+}
+
 }  // namespace tl

@@ -18,6 +18,7 @@ public:
 
     void add(Animator& animator);
     void animate() override;
+    void rest(Rest& rest) const override;
 
 private:
     PropertyTable properties_;

@@ -190,6 +190,19 @@ double Animator::state_length(int layer, int state) const {
 
 // ----- the step -------------------------------------------------------------------------
 
+bool Animator::moving() const {
+    if (!controller_ || speed_ == 0) return false;
+    if (!bound_ready_ || needs_reset_) return true;
+    for (int l = 0; l < layer_count(); ++l) {
+        const LayerRun& run = layers_[static_cast<size_t>(l)];
+        if (run.state < 0) continue;
+        const AnimState& state = controller_->layers()[static_cast<size_t>(l)].states[static_cast<size_t>(run.state)];
+        if (run.fresh || run.from >= 0 || (state.clip && state.clip->loop) || run.time < state_length(l, run.state))
+            return true;
+    }
+    return false;
+}
+
 void Animator::advance(float dt) {
     if (!controller_) return;
     if (!bound_ready_) bind();

@@ -73,6 +73,10 @@ public:
     float normalized_time(int layer = 0) const;
     bool in_transition(int layer = 0) const;
 
+    // Whether the next step can change the pose or send a marked frame: a state still
+    // playing, a looping one, or a blend under way.
+    bool moving() const;
+
     // Advances by dt seconds, poses the animated objects and sends the marked frames.
     // The clip step of every frame calls it.
     void advance(float dt);

@@ -12,6 +12,7 @@
 #include "platform/app/window_loop.h"
 #include "platform/io/files.h"
 #include "platform/io/log_file.h"
+#include "platform/io/save_store.h"
 
 namespace tl {
 
@@ -29,6 +30,7 @@ RuntimeOptions runtime_options(const CommandLine& cmd, const std::filesystem::pa
     o.width = cmd.width;
     o.height = cmd.height;
     o.data_dir = data_dir;
+    o.background_saves = true;
     o.verbose = cmd.verbose;
     return o;
 }
@@ -83,7 +85,11 @@ int run_app(int argc, char** argv, const GameSetup& setup, std::string_view more
             backend->end_frame(runtime);
         }
 
-        // Shut down: the backend, the runtime and then the log file close in that order.
+        // Shut down: the last save is written, then the backend, the runtime and the log
+        // file close in that order. A run whose progress is not on disk has failed.
+        SaveStore& saves = runtime.get<SaveStore>();
+        saves.flush();
+        if (!saves.failure().empty()) return complain("touchline: progress could not be saved: " + saves.failure(), 1);
         return 0;
     } catch (const ScriptError& e) {
         return complain(e.what(), e.exit_code());

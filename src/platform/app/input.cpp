@@ -57,6 +57,10 @@ void Input::feed_pointer_up() {
 }
 void Input::feed_key(Key key) { queue_.push_back({Kind::Key, {}, key}); }
 
+void Input::rest(Rest& rest) const {
+    if (!queue_.empty() || down_ || up_ || key_count_ > 0) rest.busy = true;
+}
+
 void Input::frame_begin() {
     down_ = up_ = false;
     key_count_ = 0;

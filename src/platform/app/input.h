@@ -51,6 +51,8 @@ public:
     }
 
     void frame_begin() override;
+    // Input waiting to be seen, or an edge seen this frame, needs the next frame.
+    void rest(Rest& rest) const override;
 
 private:
     Vec2 clamp_to_screen(Vec2 top_left) const;

@@ -9,6 +9,7 @@
 #include "platform/io/data_folder.h"
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
+#include "platform/io/save_store.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene3d.h"
@@ -26,7 +27,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     if (options_.verbose) log("Pictures and sounds: " + resources.asset_dir().string());
     add<Tweens>();
     add<DataFolder>(options_.data_dir);
-    add<Prefs>(options_.data_dir);
+    SaveStore& saves = add<SaveStore>(options_.data_dir, options_.background_saves);
+    saves.set_prefs(&add<Prefs>(options_.data_dir, &saves));
     add<AnalyticsClient>(options_.data_dir, options_.headless);
     AnimationSystem& animation = add<AnimationSystem>();
     add<Physics>();
@@ -58,7 +60,11 @@ void Runtime::step_frame(float unscaled_dt) {
             case AppEvent::Blur: engine_.send_app_focus(false); break;
             case AppEvent::Focus: engine_.send_app_focus(true); break;
             case AppEvent::Quit:
-                if (!quit_sent_) engine_.send_app_quit();
+                if (!quit_sent_) {
+                    engine_.send_app_quit();
+                    // Preferences changed where no scene saved them (a screen without records).
+                    engine_.find_system<SaveStore>()->save_if_prefs_changed();
+                }
                 quit_sent_ = true;
                 break;
         }
@@ -73,6 +79,13 @@ void Runtime::step_frame(float unscaled_dt) {
     engine_.run_late_updates();
     for (auto& s : services_) s->frame_end();
     engine_.end_frame();
+}
+
+Rest Runtime::rest() const {
+    Rest r;
+    if (!app_events_.empty()) r.busy = true;
+    for (const auto& s : services_) s->rest(r);
+    return r;
 }
 
 void Runtime::step_seconds(float seconds, float frame) {

@@ -20,6 +20,7 @@ struct RuntimeOptions {
     int width = 1080;  // the logical screen, in pixels
     int height = 1920;
     std::filesystem::path data_dir;   // where the game's files live; empty: nothing is saved
+    bool background_saves = false;    // saves are written by a writer thread (the game's runs)
     std::filesystem::path asset_dir;  // generated pictures, sounds and data assets
     bool verbose = false;             // let the system libraries' start-up messages through
 };
@@ -53,6 +54,9 @@ public:
     std::function<bool(const std::filesystem::path&)> screenshot;
     // The game's part of a dump-state file (game state, records, preferences).
     std::function<void(nlohmann::json&)> dump_game_state;
+
+    // What the services need of the coming frames (see Rest), after a frame has run.
+    Rest rest() const;
 
     // One frame of unscaled_dt real seconds (headless runs use exactly 1/60).
     void step_frame(float unscaled_dt = Time::kFixedStep);

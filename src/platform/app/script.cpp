@@ -159,6 +159,8 @@ Script parse_script(std::string_view text, std::string source) {
         const size_t nl = text.find('\n');
         const std::string_view row = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        if (row.size() > kMaxScriptLine)
+            throw ScriptError(script.source, line, "the line is longer than " + std::to_string(kMaxScriptLine) + " characters", 2);
         std::string error;
         const std::vector<std::string> tokens = tokenize(row, error);
         if (!error.empty()) throw ScriptError(script.source, line, error, 2);
@@ -167,7 +169,9 @@ Script parse_script(std::string_view text, std::string source) {
     return script;
 }
 
-Script load_script(const std::filesystem::path& path) { return parse_script(read_text_file(path), path.string()); }
+Script load_script(const std::filesystem::path& path) {
+    return parse_script(read_text_file(path, kMaxScriptBytes), path.string());
+}
 
 ScriptPlayer::ScriptPlayer(Script script, Runtime& runtime) : script_(std::move(script)), runtime_(runtime) {}
 

@@ -65,8 +65,12 @@ struct Script {
 };
 
 // Parses the whole text; the first bad line throws ScriptError (exit code 2).
+// Scripts are typed or recorded; far longer ones are refused before anything runs.
+inline constexpr size_t kMaxScriptBytes = 16u << 20;
+inline constexpr size_t kMaxScriptLine = 4096;
 Script parse_script(std::string_view text, std::string source);
-// Reads and parses a script file; a file that cannot be read throws IoError.
+// Reads and parses a script file; a file that cannot be read, or is larger than
+// kMaxScriptBytes (/dev/zero, say), throws IoError.
 Script load_script(const std::filesystem::path& path);
 
 // Plays a script into a runtime. Before every frame the loop calls before_frame with the

@@ -51,9 +51,11 @@ float GameWindow::begin_frame(Runtime& runtime) {
 
 void GameWindow::end_frame(Runtime& runtime) {
     if (recorder_) recorder_->end_frame(runtime.input(), frame_);
-    if (!minimized_) runtime.get<Renderer>().present();
+    presented_ = !minimized_ && runtime.get<Renderer>().present();
     SdlWindow::end_frame(runtime);
 }
+
+bool GameWindow::picture_changed(Runtime&) { return presented_; }
 
 void GameWindow::handle_event(Runtime& runtime, const SDL_Event& event) {
     if (event.type == SDL_KEYDOWN && !event.key.repeat) {

@@ -21,6 +21,7 @@ public:
 
 protected:
     void handle_event(Runtime& runtime, const SDL_Event& event) override;
+    bool picture_changed(Runtime& runtime) override;
 
 private:
     void save_screenshot(Runtime& runtime);
@@ -28,6 +29,7 @@ private:
     Runtime& runtime_;
     std::unique_ptr<InputRecorder> recorder_;
     float frame_ = 0;
+    bool presented_ = false;  // this frame showed a new picture
     bool minimized_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/app/window_loop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -74,21 +75,55 @@ Letterbox SdlWindow::view(const Runtime& runtime) const {
 
 float SdlWindow::begin_frame(Runtime& runtime) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle_event(runtime, event);
-
+    const double slept_for = sleep_;
+    if (pending_) {
+        handle_event(runtime, *pending_);
+        pending_.reset();
+    } else if (sleep_ > 0) {
+        // Rounded up, so that a timer is due by the time the frame runs.
+        const int ms = static_cast<int>(std::ceil(sleep_ * 1000.0));
+        if (SDL_WaitEventTimeout(&event, ms)) pending_ = event;
+    }
+    sleep_ = 0;
     const Uint64 now = SDL_GetPerformanceCounter();
     const float dt = last_frame_ == 0 ? Time::kFixedStep
                                       : static_cast<float>(static_cast<double>(now - last_frame_) /
                                                            static_cast<double>(SDL_GetPerformanceFrequency()));
+    // Woken by an event after a while: that while first passes in a frame of its own, as
+    // the frames with nothing in them would have, so that what the event starts does not
+    // take the slept time as its first step.
+    if (pending_ && dt > 1.5f * Time::kFixedStep) {
+        last_frame_ = now;
+        return std::clamp(dt, 0.0f, kMaxFrame + static_cast<float>(slept_for));
+    }
+    if (pending_) {
+        handle_event(runtime, *pending_);
+        pending_.reset();
+    }
+    while (SDL_PollEvent(&event)) handle_event(runtime, event);
     last_frame_ = now;
-    return std::clamp(dt, 0.0f, kMaxFrame);
+    // A sleep is real time that passes for the game (timers come due in it); only a stall
+    // beyond it is cut short.
+    return std::clamp(dt, 0.0f, kMaxFrame + static_cast<float>(slept_for));
 }
 
-void SdlWindow::end_frame(Runtime&) {
+void SdlWindow::end_frame(Runtime& runtime) {
+    const bool changed = picture_changed(runtime);
+    sleep_ = pending_ ? 0 : rest_after_frame(runtime.rest(), changed, still_frames_);
+    still_frames_ = changed ? 0 : still_frames_ + 1;
+    if (sleep_ > 0 || pending_) return;
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_frame_) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
     const double rest = Time::kFixedStep - spent;
     if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+}
+
+double SdlWindow::rest_after_frame(const Rest& rest, bool changed, int still_frames) {
+    if (rest.busy || changed) return 0;
+    if (rest.looping && still_frames + 1 < kStillFrames) return 0;
+    // Less than a frame away: step at the usual pace instead.
+    if (rest.due < Time::kFixedStep) return 0;
+    return std::min(rest.due, kLongestSleep);
 }
 
 void SdlWindow::pointer(Runtime& runtime, Uint32 type, Vec2 window_pixels) {

@@ -12,6 +12,7 @@
 
 #include "platform/app/backend.h"
 #include "platform/core/math.h"
+#include "platform/core/service.h"
 
 namespace tl {
 
@@ -44,11 +45,25 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // Waits first when the last frame asked for rest (see rest_after_frame).
     float begin_frame(Runtime& runtime) override;
-    // Keeps to about 60 frames a second, as a display's refresh would.
+    // Keeps to about 60 frames a second, as a display's refresh would, and decides how
+    // long the window may sleep before the next frame.
     void end_frame(Runtime& runtime) override;
 
+    // The window sleeps (until an event, or until timed work is due) once the picture
+    // stands still and nothing runs that changes it; endless animations count as still
+    // after this many frames without a change to the picture.
+    static constexpr int kStillFrames = 30;
+    // An upper bound to any sleep, in case something moves that no service reports.
+    static constexpr double kLongestSleep = 0.5;
+    // How long the window would sleep after a frame: `changed` tells whether the frame
+    // showed a new picture, `still_frames` counts the unchanged frames before it.
+    static double rest_after_frame(const Rest& rest, bool changed, int still_frames);
+
 protected:
+    // Whether the frame just run showed a new picture (a plain window draws nothing).
+    virtual bool picture_changed(Runtime& /*runtime*/) { return false; }
     SDL_Window* window() const { return window_; }
     Letterbox view(const Runtime& runtime) const;
     virtual void handle_event(Runtime& runtime, const SDL_Event& event);
@@ -58,6 +73,9 @@ private:
 
     SDL_Window* window_ = nullptr;
     Uint64 last_frame_ = 0;
+    double sleep_ = 0;  // seconds the next begin_frame may wait for an event
+    std::optional<SDL_Event> pending_;  // the event that ended a sleep, for the frame after
+    int still_frames_ = 0;
     bool minimized_ = false;
     bool quit_sent_ = false;
     std::optional<SDL_FingerID> finger_;  // the touch that acts as the pointer

@@ -2,11 +2,25 @@
 // A service is an engine-wide subsystem (value animations, input, UI routing, clips,
 // physics, sound). The runtime calls its hooks at fixed points of every frame; see
 // engine.h for the whole order. Game code reaches a service with tl::service<T>().
+#include <limits>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/engine.h"
 
 namespace tl {
+
+// What the services still have to do when a frame ends, so that a window can sleep
+// until there is something to show. Each service adds its part.
+struct Rest {
+    static constexpr double kForever = std::numeric_limits<double>::infinity();
+    bool busy = false;     // work in every coming frame (a running animation, a moving body)
+    bool looping = false;  // endless animations: they matter only while the picture changes
+    double due = kForever;  // real seconds until timed work (a timer, the end of a loop)
+    void due_in(double seconds) {
+        if (seconds < due) due = seconds < 0 ? 0 : seconds;
+    }
+};
 
 class Service : public System {
 public:
@@ -24,6 +38,8 @@ public:
     virtual void frame_end() {}
     // Adds this service's part of a dump-state file (the clips played, say).
     virtual void dump_state(nlohmann::json& /*out*/) const {}
+    // After a frame: what this service needs of the coming ones.
+    virtual void rest(Rest& /*rest*/) const {}
 };
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -65,9 +66,14 @@ void ensure_dir(const fs::path& dir) {
     if (!fs::is_directory(dir)) throw IoError(dir.string() + ": not a folder");
 }
 
-std::string read_text_file(const fs::path& path) {
-    Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) fail(path, "cannot read", errno);
+namespace {
+
+std::string read_file(const fs::path& path, size_t max_bytes, int flags) {
+    Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags)};
+    if (file.fd < 0) {
+        if (errno == ELOOP && (flags & O_NOFOLLOW)) throw IoError(path.string() + ": is a link, not a file");
+        fail(path, "cannot read", errno);
+    }
     std::string text;
     char buffer[64 * 1024];
     for (;;) {
@@ -77,9 +83,58 @@ std::string read_text_file(const fs::path& path) {
             if (errno == EINTR) continue;
             fail(path, "cannot read", errno);
         }
+        if (text.size() + static_cast<size_t>(n) > max_bytes)
+            throw IoError(path.string() + ": is larger than " + std::to_string(max_bytes) + " bytes");
         text.append(buffer, static_cast<size_t>(n));
     }
     return text;
+}
+
+}  // namespace
+
+std::string read_text_file(const fs::path& path, size_t max_bytes) { return read_file(path, max_bytes, 0); }
+
+std::string read_own_file(const fs::path& path, size_t max_bytes) { return read_file(path, max_bytes, O_NOFOLLOW); }
+
+fs::path write_temp_file(const fs::path& path, std::string_view text, bool sync) {
+    // The process id and a counter make the name unique among running games; O_EXCL makes
+    // sure, and a name that is taken (a leftover, a planted link) is simply skipped.
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0;; ++attempt) {
+        fs::path temp = path;
+        temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        Fd file{::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
+        if (file.fd < 0) {
+            if (errno == EEXIST && attempt < 100) continue;
+            fail(temp, "cannot create", errno);
+        }
+        try {
+            write_all(file.fd, text, temp);
+            if (sync && ::fsync(file.fd) != 0) fail(temp, "cannot flush to disk", errno);
+            if (::close(file.release()) != 0) fail(temp, "cannot close", errno);
+        } catch (const IoError&) {
+            ::unlink(temp.c_str());
+            throw;
+        }
+        return temp;
+    }
+}
+
+bool is_temp_file_name(std::string_view name) { return name.find(".tmp-") != std::string_view::npos; }
+
+void rename_file(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) fail(to, "cannot replace", errno);
+}
+
+bool sync_dir(const fs::path& dir) {
+    Fd folder{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    return folder.fd >= 0 && ::fsync(folder.fd) == 0;
+}
+
+void sync_file_system(const fs::path& dir) {
+    Fd folder{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0) fail(dir, "cannot open the folder", errno);
+    if (::syncfs(folder.fd) != 0) fail(dir, "cannot flush to disk", errno);
 }
 
 void write_file_atomic(const fs::path& path, std::string_view text) { write_file_atomic(path, text, nullptr); }
@@ -87,28 +142,17 @@ void write_file_atomic(const fs::path& path, std::string_view text) { write_file
 void write_file_atomic(const fs::path& path, std::string_view text,
                        const std::function<void(const fs::path& temp)>& before_rename) {
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    // One writer per folder (the game has one thread), so a fixed name is enough; a temp
-    // file left by a crash is simply overwritten by the next write.
-    fs::path temp = path;
-    temp += ".tmp";
-
-    Fd file{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-    if (file.fd < 0) fail(temp, "cannot create", errno);
+    const fs::path temp = write_temp_file(path, text, true);
     try {
-        write_all(file.fd, text, temp);
-        if (::fsync(file.fd) != 0) fail(temp, "cannot flush to disk", errno);
-        if (::close(file.release()) != 0) fail(temp, "cannot close", errno);
         if (before_rename) before_rename(temp);
-        if (::rename(temp.c_str(), path.c_str()) != 0) fail(path, "cannot replace", errno);
-    } catch (const IoError&) {
+        rename_file(temp, path);
+    } catch (...) {
         ::unlink(temp.c_str());
         throw;
     }
-
     // Without this the rename itself may not survive a power cut. The new file is in place
     // already, so a folder that cannot be flushed (some file systems refuse) is no error.
-    Fd folder{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (folder.fd >= 0) ::fsync(folder.fd);
+    sync_dir(dir);
 }
 
 fs::path keep_aside(const fs::path& path, std::string_view reason) {

@@ -28,17 +28,36 @@ std::filesystem::path resolve_data_dir(const std::optional<std::filesystem::path
 // Creates the folder and its parents if they are missing.
 void ensure_dir(const std::filesystem::path& dir);
 
-// The whole file as text.
-std::string read_text_file(const std::filesystem::path& path);
+// The whole file as text. A file larger than `max_bytes` is refused unread (an IoError
+// that says so), so a huge or endless file cannot exhaust memory. Links are followed.
+inline constexpr size_t kNoSizeLimit = static_cast<size_t>(-1);
+std::string read_text_file(const std::filesystem::path& path, size_t max_bytes = kNoSizeLimit);
+// The same, but refuses a symbolic link: the data folder's own files are never links, and
+// following a planted one would read (or later replace) a file outside the folder.
+std::string read_own_file(const std::filesystem::path& path, size_t max_bytes);
 
 // Replaces the file so that a crash leaves either the old or the new content: the text goes
 // to a temporary file in the same folder, which is flushed to disk and renamed over the old
-// file, and then the folder itself is flushed so the rename lasts.
+// file, and then the folder itself is flushed so the rename lasts. The temporary file has a
+// name no other file has (NAME.tmp-PID-N) and is created with O_CREAT | O_EXCL | O_NOFOLLOW,
+// so a planted file or link of any name is never written through.
 void write_file_atomic(const std::filesystem::path& path, std::string_view text);
 // The same, calling `before_rename` once the temporary file is complete; tests throw from it
 // to stand for a crash at the worst moment.
 void write_file_atomic(const std::filesystem::path& path, std::string_view text,
                        const std::function<void(const std::filesystem::path& temp)>& before_rename);
+
+// Writes `text` to a new temporary file beside `path` (unique name, O_EXCL | O_NOFOLLOW),
+// flushed to disk when `sync`; returns its path. The caller renames it into place.
+std::filesystem::path write_temp_file(const std::filesystem::path& path, std::string_view text, bool sync);
+// True for the temporary files write_temp_file makes (left behind only by a crash).
+bool is_temp_file_name(std::string_view name);
+// Renames `from` over `to`; throws IoError naming `to`.
+void rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// Flushes the folder's entries (renames) to disk; false when the file system refuses.
+bool sync_dir(const std::filesystem::path& dir);
+// Flushes every file of the folder's file system to disk in one call.
+void sync_file_system(const std::filesystem::path& dir);
 
 // Renames an unreadable file to NAME.bad (replacing an older one) and logs one line with
 // the reason. Returns the new path.

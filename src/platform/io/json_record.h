@@ -15,8 +15,8 @@
 // stops the load with a JsonError (fields handled before it are already set).
 //
 // Field types: bool, integers, floating point, enums (written as their integer, read
-// without a range check: the record's owner knows its values), std::string and
-// std::optional<std::string>.
+// without a range check: the record's owner knows its values), std::string (null in a file
+// leaves it as it is) and std::optional<std::string>.
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -69,6 +69,8 @@ std::string read_bool(const nlohmann::json& value, bool& out);
 std::string read_int(const nlohmann::json& value, long long min, unsigned long long max, long long& out);
 std::string read_float(const nlohmann::json& value, double& out);
 std::string read_string(const nlohmann::json& value, bool nullable, std::optional<std::string>& out);
+// Records are flat; a text that nests deeper than this is refused before parsing.
+inline constexpr size_t kMaxDepth = 32;
 nlohmann::json parse_object(std::string_view text, std::string_view source);
 std::string dump(const nlohmann::ordered_json& value);
 
@@ -93,17 +95,18 @@ std::string read_value(const nlohmann::json& value, M& out) {
         return read_bool(value, out);
     } else if constexpr (std::is_same_v<M, std::string> || std::is_same_v<M, std::optional<std::string>>) {
         std::optional<std::string> text;
-        std::string why = read_string(value, std::is_same_v<M, std::optional<std::string>>, text);
+        std::string why = read_string(value, true, text);
         if (why.empty()) {
             if constexpr (std::is_same_v<M, std::string>) {
-                out = std::move(*text);
+                // null is a text not set yet: the field keeps the value it holds.
+                if (text) out = std::move(*text);
             } else {
                 out = std::move(text);
             }
         }
         return why;
     } else if constexpr (std::is_enum_v<M> || std::is_integral_v<M>) {
-        using I = std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>, std::type_identity<M>>::type;
+        using I = typename std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>, std::type_identity<M>>::type;
         long long n = 0;
         std::string why = read_int(value, static_cast<long long>(std::numeric_limits<I>::min()),
                                    static_cast<unsigned long long>(std::numeric_limits<I>::max()), n);

@@ -1,12 +1,14 @@
 #pragma once
 // Sends the game's log lines to stderr and to touchline.log in the data folder.
 //
-// Each run starts the file anew: the log tells about the last run only, and two runs with
-// the same seed and script leave the same file. Lines are flushed one by one, so a crash
-// keeps everything logged before it. The log is a stream, not a record, and is appended
-// to in place rather than replaced like the game's other files.
+// Each run starts the file anew and keeps the previous run's as touchline.log.1, so the
+// log of a run that crashed survives the next start, and two runs with the same seed and
+// script leave the same touchline.log. Lines are flushed one by one, so a crash keeps
+// everything logged before it. The log is a stream, not a record, and is appended to in
+// place rather than replaced like the game's other files.
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/core/log.h"
@@ -15,7 +17,8 @@ namespace tl {
 
 class LogFile {
 public:
-    // Opens (truncates) dir/touchline.log; throws IoError when it cannot.
+    // Moves dir/touchline.log to touchline.log.1 and opens a new one. When it cannot, the
+    // lines go to stderr only, and attach() logs why.
     explicit LogFile(const std::filesystem::path& dir);
     ~LogFile();
     LogFile(const LogFile&) = delete;
@@ -30,6 +33,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    std::string problem_;
 };
 
 }  // namespace tl

@@ -4,18 +4,46 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/log.h"
-#include "platform/io/files.h"
 #include "platform/io/json_record.h"
+#include "platform/io/save_store.h"
 
 namespace tl {
 
 namespace fs = std::filesystem;
 
-Prefs::Prefs(fs::path data_dir) {
+Prefs::Prefs(fs::path data_dir, const SaveStore* saves) {
     if (data_dir.empty()) return;
-    file_ = data_dir / "prefs.json";
-    read();
+    file_ = data_dir / kFileName;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file_, ec)) && !(saves && saves->backup(kFileName))) return;  // fresh
+    // The values that fit, from the file itself, for when it has no good saved copy.
+    std::map<std::string, int32_t> partial;
+    from_file_ = load_saved_file(data_dir, kFileName, kMaxFileBytes, saves, [&](const std::string& text) {
+        const nlohmann::json object = json_detail::parse_object(text, kFileName);
+        std::map<std::string, int32_t> values;
+        std::string problem;
+        for (const auto& [key, value] : object.items()) {
+            long long n = 0;
+            const std::string why = json_detail::read_int(value, std::numeric_limits<int32_t>::min(),
+                                                          std::numeric_limits<int32_t>::max(), n);
+            if (why.empty()) {
+                values[key] = static_cast<int32_t>(n);
+            } else if (problem.empty()) {
+                problem = "\"" + key + "\" " + why;
+            }
+        }
+        // A file that holds anything else is not one the game wrote: its saved copy is better.
+        if (!problem.empty()) {
+            if (partial.empty()) partial = std::move(values);
+            throw JsonError(kFileName, problem);
+        }
+        values_ = std::move(values);
+    });
+    // One bad entry should not cost the others.
+    if (!from_file_ && !partial.empty()) {
+        values_ = std::move(partial);
+        from_file_ = true;
+    }
 }
 
 int32_t Prefs::get(const std::string& key, int32_t fallback) const {
@@ -29,43 +57,24 @@ void Prefs::set(const std::string& key, int32_t value) {
         if (it->second == value) return;
         it->second = value;
     }
-    write();
+    changed_ = true;
 }
 
-void Prefs::read() {
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
-    std::string problem;
-    try {
-        const nlohmann::json object = json_detail::parse_object(read_text_file(file_), file_.filename().string());
-        // Keep every value that fits; one bad entry should not cost the others.
-        for (const auto& [key, value] : object.items()) {
-            long long n = 0;
-            const std::string why = json_detail::read_int(value, std::numeric_limits<int32_t>::min(),
-                                                          std::numeric_limits<int32_t>::max(), n);
-            if (why.empty()) {
-                values_[key] = static_cast<int32_t>(n);
-            } else if (problem.empty()) {
-                problem = "\"" + key + "\" " + why;
-            }
-        }
-    } catch (const JsonError& e) {
-        problem = e.detail();
-    } catch (const IoError&) {
-        problem = "the file cannot be opened";
+std::string Prefs::text() const {
+    // Written by hand in one pass: the keys are already sorted, and a JSON library's object
+    // would cost a search per key.
+    std::string out = "{";
+    const char* sep = "\n";
+    for (const auto& [key, value] : values_) {
+        out += sep;
+        out += "  ";
+        out += nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        out += ": ";
+        out += std::to_string(value);
+        sep = ",\n";
     }
-    if (!problem.empty()) keep_aside(file_, problem);
-}
-
-void Prefs::write() const {
-    if (file_.empty()) return;
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : values_) object[key] = value;
-    try {
-        write_file_atomic(file_, json_detail::dump(object) + "\n");
-    } catch (const IoError& e) {
-        log(std::string("preferences not saved: ") + e.what());
-    }
+    out += values_.empty() ? "}\n" : "\n}\n";
+    return out;
 }
 
 void Prefs::dump_state(nlohmann::json& out) const {

@@ -155,6 +155,18 @@ void Physics::remove(Collider& collider) {
     dirty_ = true;
 }
 
+void Physics::rest(Rest& rest) const {
+    if (dirty_) {
+        rest.busy = true;
+        return;
+    }
+    for (const World::BodyRec& b : world_->bodies)
+        if (!b.kinematic && b.body && b.body->isActive() && b.object && b.object->active_in_hierarchy()) {
+            rest.busy = true;
+            return;
+        }
+}
+
 void Physics::fixed_update() {
     accumulator_ += engine().time().delta_time;
     int steps = 0;

@@ -26,6 +26,8 @@ public:
     int64_t step_count() const { return steps_; }
 
     void fixed_update() override;
+    // Bodies that are awake keep frames coming until they settle.
+    void rest(Rest& rest) const override;
 
     // Called by the components as they come and go.
     void add(Rigidbody& body);

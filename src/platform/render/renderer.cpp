@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/app/runtime.h"
@@ -27,9 +28,10 @@ Renderer::~Renderer() {
     runtime_.screenshot = nullptr;
 }
 
-Renderer::PassId Renderer::add_pass(int order, std::function<void(const RenderTarget&)> draw) {
+Renderer::PassId Renderer::add_pass(int order, std::function<void(const RenderTarget&)> draw,
+                                    std::function<uint64_t()> signature) {
     const PassId id = next_pass_++;
-    passes_.push_back({id, order, std::move(draw)});
+    passes_.push_back({id, order, std::move(draw), std::move(signature)});
     std::stable_sort(passes_.begin(), passes_.end(), [](const Pass& a, const Pass& b) { return a.order < b.order; });
     return id;
 }
@@ -72,11 +74,13 @@ bool Renderer::ensure_context() {
     return true;
 }
 
-bool Renderer::render(float scale) {
+bool Renderer::render(float scale, const Rect* damage) {
     const bool prebuilt = std::exchange(mesh_built_, false);
+    frame_holds_shown_ = false;
     if (!ensure_context()) return false;
     const int w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
+    if (frame_->width() != w || frame_->height() != h) damage = nullptr;  // a new framebuffer holds nothing yet
     std::string error;
     if (!frame_->resize(w, h, error)) {
         log(error);
@@ -85,6 +89,16 @@ bool Renderer::render(float scale) {
     const RenderTarget target{frame_->id(), w, h, static_cast<float>(w) / static_cast<float>(width_)};
     frame_->bind();
     glDisable(GL_SCISSOR_TEST);
+    const float s = target.scale;
+    // A pixel of room around the damage for filtering and edges.
+    const GLint sx = damage ? std::max(0, static_cast<GLint>(std::floor(damage->x * s)) - 2) : 0;
+    const GLint sy = damage ? std::max(0, static_cast<GLint>(std::floor(damage->y * s)) - 2) : 0;
+    const GLint sx1 = damage ? std::min(w, static_cast<GLint>(std::ceil((damage->x + damage->w) * s)) + 2) : w;
+    const GLint sy1 = damage ? std::min(h, static_cast<GLint>(std::ceil((damage->y + damage->h) * s)) + 2) : h;
+    if (damage) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(sx, sy, std::max(0, sx1 - sx), std::max(0, sy1 - sy));
+    }
     glClearColor(clear_color.r, clear_color.g, clear_color.b, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -97,25 +111,52 @@ bool Renderer::render(float scale) {
     }
     if (auto* ui = runtime_.engine().find_system<Ui>()) {
         const UiMesh& mesh = prebuilt ? ui->mesh() : ui->build_mesh();
+        if (damage) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(sx, sy, std::max(0, sx1 - sx), std::max(0, sy1 - sy));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         ui_->draw(mesh, target, {static_cast<float>(width_), static_cast<float>(height_)});
     }
+    glDisable(GL_SCISSOR_TEST);
     return true;
+}
+
+// Where the UI triangles of this frame differ from those on the window: false when the
+// frame must be drawn whole (3D drawn, other triangles, batches or textures).
+bool Renderer::damage_since_shown(Rect& damage) const {
+    return rest_same_ && shown_flat_ && now_flat_ && changed_area(shown_mesh_, now_mesh_, damage);
 }
 
 bool Renderer::same_as_shown(int w, int h) {
     Ui* ui = runtime_.engine().find_system<Ui>();
-    if (!passes_.empty() || !ui) return false;
-    const UiMesh& mesh = ui->build_mesh();
-    mesh_built_ = true;
-    // The picture is a function of the UI triangles and the pixels of the textures they
-    // sample (render targets only come with 3D passes, which always draw).
+    if (!ui) return false;
+    // The picture is a function of what the passes draw, the UI triangles and the pixels
+    // of the textures they sample (render targets change only with a pass's signature).
     std::vector<unsigned char> now;
     const auto append = [&now](const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
         now.insert(now.end(), b, b + n);
     };
-    append(mesh.vertices.data(), mesh.vertices.size() * sizeof(UiVertex));
-    append(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
+    shown_flat_ = now_flat_;
+    std::swap(shown_mesh_, now_mesh_);
+    bool always = false;
+    now_flat_ = true;
+    for (const Pass& pass : passes_) {
+        if (!pass.signature) {
+            always = true;
+            now_flat_ = false;
+            continue;
+        }
+        const uint64_t s = pass.signature();
+        if (s != 0) now_flat_ = false;
+        append(&s, sizeof s);
+    }
+    const UiMesh& mesh = ui->build_mesh();
+    mesh_built_ = true;
+    now_mesh_.vertices = mesh.vertices;
+    now_mesh_.indices = mesh.indices;
     for (const UiBatch& b : mesh.batches) {
         append(&b, sizeof b);
         if (b.texture) {
@@ -123,7 +164,14 @@ bool Renderer::same_as_shown(int w, int h) {
             append(&v, sizeof v);
         }
     }
-    const bool same = shown_valid_ && w == shown_w_ && h == shown_h_ && now == shown_;
+    // Up to here: all but the triangles, which a partial redraw compares one by one.
+    const size_t rest = now.size();
+    rest_same_ = shown_valid_ && w == shown_w_ && h == shown_h_ && rest == shown_rest_ && shown_.size() >= rest &&
+                 std::memcmp(now.data(), shown_.data(), rest) == 0;
+    shown_rest_ = rest;
+    append(mesh.vertices.data(), mesh.vertices.size() * sizeof(UiVertex));
+    append(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
+    const bool same = !always && shown_valid_ && w == shown_w_ && h == shown_h_ && now == shown_;
     shown_.swap(now);
     shown_w_ = w;
     shown_h_ = h;
@@ -149,15 +197,20 @@ Rect Renderer::fit_rect(Vec2 logical, Vec2 drawable) {
     return {std::floor((drawable.x - w) * 0.5f), std::floor((drawable.y - h) * 0.5f), w, h};
 }
 
-void Renderer::present() {
-    if (!context_ || !context_->window()) return;
+bool Renderer::present() {
+    if (!context_ || !context_->window()) return false;
     int dw = 0, dh = 0;
     context_->drawable_size(dw, dh);
     const Rect r = fit_rect({static_cast<float>(width_), static_cast<float>(height_)},
                             {static_cast<float>(dw), static_cast<float>(dh)});
-    if (same_as_shown(dw, dh)) return;
-    // A window smaller than the screen draws only the pixels it shows.
-    if (r.w <= 0 || !render(std::min(1.0f, r.w / static_cast<float>(width_)))) return;
+    const bool was_shown = frame_holds_shown_;
+    if (same_as_shown(dw, dh)) return false;
+    // A window smaller than the screen draws only the pixels it shows; of a frame that
+    // changed little, only the part that changed.
+    Rect damage;
+    const bool partial = was_shown && damage_since_shown(damage);
+    if (r.w <= 0 || !render(std::min(1.0f, r.w / static_cast<float>(width_)), partial ? &damage : nullptr)) return false;
+    frame_holds_shown_ = true;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
     glClearColor(0.05f, 0.07f, 0.06f, 1.0f);
@@ -167,6 +220,7 @@ void Renderer::present() {
                       static_cast<GLint>(r.x + r.w), static_cast<GLint>(r.y + r.h), GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     context_->swap();
+    return true;
 }
 
 }  // namespace tl

@@ -18,6 +18,7 @@
 #include "platform/core/service.h"
 #include "platform/render/context.h"
 #include "platform/render/gl.h"
+#include "platform/ui/mesh.h"
 
 namespace tl {
 
@@ -44,8 +45,11 @@ public:
     using PassId = int;
     // A pass draws into the current target; the target is bound, the viewport covers it,
     // colour and depth were cleared before the first pass, depth test and blending are off.
-    // A pass leaves the GL state as it wants; the UI sets its own afterwards.
-    PassId add_pass(int order, std::function<void(const RenderTarget&)> draw);
+    // A pass leaves the GL state as it wants; the UI sets its own afterwards. `signature`
+    // sums up what the pass would draw now: the window redraws only when it (or the UI)
+    // changed. A pass without one is drawn every frame.
+    PassId add_pass(int order, std::function<void(const RenderTarget&)> draw,
+                    std::function<uint64_t()> signature = nullptr);
     void remove_pass(PassId id);
 
     Color clear_color = Color::rgb(0x1E6B34);
@@ -58,15 +62,16 @@ public:
     GlContext* context() const { return context_.get(); }
 
     // Draws the current frame into the renderer's framebuffer at `scale` of the logical
-    // size (1: full size); false without a context.
-    bool render(float scale = 1);
+    // size (1: full size); false without a context. With `damage` (logical pixels,
+    // lower-left origin) only that part is drawn again over the last frame.
+    bool render(float scale = 1, const Rect* damage = nullptr);
     // Draws the current frame at logical size into a PNG (top row first).
     bool screenshot(const std::filesystem::path& path);
     // Draws the frame at the window's scale and shows it with bars, then swaps. A frame
-    // that would look exactly like the one on the window (no 3D passes, the same UI
-    // triangles, the same window size) is not drawn again, so an idle screen costs
-    // next to nothing.
-    void present();
+    // that would look exactly like the one on the window (the same UI triangles and
+    // textures, the same 3D signatures, the same window size) is not drawn again, so an
+    // idle screen costs next to nothing. True when a new picture was shown.
+    bool present();
     // The window's picture must be drawn afresh (it was uncovered or resized).
     void invalidate() { shown_valid_ = false; }
 
@@ -78,10 +83,12 @@ public:
 
 private:
     bool same_as_shown(int drawable_width, int drawable_height);
+    bool damage_since_shown(Rect& damage) const;
     struct Pass {
         PassId id;
         int order;
         std::function<void(const RenderTarget&)> draw;
+        std::function<uint64_t()> signature;
     };
     Runtime& runtime_;
     int width_, height_;
@@ -96,6 +103,13 @@ private:
     int shown_w_ = 0, shown_h_ = 0;
     bool shown_valid_ = false;
     bool mesh_built_ = false;  // this frame's UI mesh is built already
+    // The UI triangles on the window and the state they were drawn in, for drawing again
+    // only the part of a frame that changed.
+    UiMesh shown_mesh_, now_mesh_;  // their vertices and indices
+    bool shown_flat_ = false, now_flat_ = false;  // no pass drew anything
+    bool frame_holds_shown_ = false;
+    size_t shown_rest_ = 0;   // bytes of shown_ before its triangles
+    bool rest_same_ = false;  // all but the triangles as on the window  // the framebuffer holds the picture on the window
 };
 
 }  // namespace tl

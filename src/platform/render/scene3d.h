@@ -32,6 +32,10 @@ public:
     uint64_t next_effect_seed();
 
     void frame_end() override;
+    // Live particles and trails that still fade keep frames coming.
+    void rest(Rest& rest) const override;
+    // Changes whenever what the 3D pass draws may have changed.
+    uint64_t signature() const;
 
 private:
     Engine* engine_;

@@ -2,6 +2,9 @@
 
 #include <stb_image.h>
 
+#include <cstring>
+#include <fstream>
+
 #include "platform/core/log.h"
 
 namespace tl {
@@ -30,7 +33,103 @@ std::shared_ptr<Texture2D> Texture2D::load_png(const std::filesystem::path& path
     }
     std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(data);
-    return from_pixels(w, h, std::move(pixels));
+    auto t = from_pixels(w, h, std::move(pixels));
+    t->source_ = path;
+    return t;
+}
+
+bool Texture2D::opaque() const {
+    if (opaque_ < 0) {
+        if (pixels_.empty() && !source_.empty()) reload();
+        bool all = format_ == gl::PixelFormat::Rgba8 && !render_target_ && !pixels_.empty();
+        for (size_t i = 3; all && i < pixels_.size(); i += 4) all = pixels_[i] == 255;
+        opaque_ = all ? 1 : 0;
+    }
+    return opaque_ == 1;
+}
+
+namespace {
+
+// The header of the art tools' form; the pixels follow it.
+bool read_pixels_header(std::ifstream& in, const std::filesystem::path& path, uint32_t& w, uint32_t& h,
+                        uint32_t& flags, std::string& error) {
+    unsigned char head[16];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, "TLPX", 4) != 0) {
+        error = path.string() + ": not a picture of the game's own form";
+        return false;
+    }
+    const auto u32 = [&head](int at) {
+        return static_cast<uint32_t>(head[at]) | (static_cast<uint32_t>(head[at + 1]) << 8) |
+               (static_cast<uint32_t>(head[at + 2]) << 16) | (static_cast<uint32_t>(head[at + 3]) << 24);
+    };
+    w = u32(4), h = u32(8), flags = u32(12);
+    constexpr uint32_t kLargest = 8192;
+    if (w == 0 || h == 0 || w > kLargest || h > kLargest) {
+        error = path.string() + ": a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+        return false;
+    }
+    return true;
+}
+
+constexpr std::streamoff kPixelsHeader = 16;
+
+}  // namespace
+
+std::shared_ptr<Texture2D> Texture2D::load_pixels(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    uint32_t w = 0, h = 0, flags = 0;
+    if (!read_pixels_header(in, path, w, h, flags, error)) return nullptr;
+    // The whole file must be there; the pixels themselves are read when first needed
+    // (uploaded, mostly), so that a run that never draws never reads them.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size < static_cast<uintmax_t>(kPixelsHeader) + static_cast<uintmax_t>(w) * h * 4) {
+        error = path.string() + ": the picture is cut short";
+        return nullptr;
+    }
+    std::shared_ptr<Texture2D> t(new Texture2D());
+    t->width_ = static_cast<int>(w);
+    t->height_ = static_cast<int>(h);
+    t->opaque_ = (flags & 1) ? 1 : 0;
+    t->source_ = path;
+    return t;
+}
+
+const std::vector<uint8_t>& Texture2D::pixels() const {
+    if (pixels_.empty() && !source_.empty()) reload();
+    return pixels_;
+}
+
+std::vector<uint8_t>& Texture2D::edit_pixels() {
+    if (pixels_.empty() && !source_.empty()) reload();
+    source_.clear();  // the pixels are the game's own now
+    dirty_ = true;
+    opaque_ = -1;
+    ++version_;
+    return pixels_;
+}
+
+void Texture2D::reload() const {
+    std::string error;
+    if (source_.extension() == ".png") {
+        auto again = load_png(source_, error);
+        if (again && again->width_ == width_ && again->height_ == height_) {
+            pixels_ = std::move(again->pixels_);
+            return;
+        }
+    } else {
+        std::ifstream in(source_, std::ios::binary);
+        uint32_t w = 0, h = 0, flags = 0;
+        if (read_pixels_header(in, source_, w, h, flags, error) && static_cast<int>(w) == width_ &&
+            static_cast<int>(h) == height_) {
+            pixels_.resize(static_cast<size_t>(w) * h * 4);
+            if (in.read(reinterpret_cast<char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()))) return;
+            error = source_.string() + ": the picture is cut short";
+        }
+    }
+    // The file went away or changed: a blank picture of the same size rather than a crash.
+    log(error.empty() ? source_.string() + ": the picture changed on disk" : error);
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
 }
 
 std::shared_ptr<Texture2D> Texture2D::white() { return from_pixels(1, 1, {255, 255, 255, 255}); }
@@ -61,6 +160,7 @@ GLuint Texture2D::gl_texture() {
     }
     if (texture_ && !gl::context_alive(context_)) texture_ = 0;  // its context went away
     if (!texture_) {
+        if (pixels_.empty() && !source_.empty()) reload();
         // GL rows run bottom-up: upload flipped so that v = 0 is the picture's bottom row.
         const size_t bpp = format_ == gl::PixelFormat::R8 ? 1 : 4;
         const size_t row = static_cast<size_t>(width_) * bpp;
@@ -71,6 +171,10 @@ GLuint Texture2D::gl_texture() {
         texture_ = gl::create_texture(width_, height_, format_, flipped.empty() ? nullptr : flipped.data(), linear_);
         context_ = gl::current_context_serial();
         dirty_ = false;
+        if (!source_.empty()) {
+            opaque();  // known before the pixels go
+            pixels_ = {};
+        }
     } else if (dirty_) {
         const size_t bpp = format_ == gl::PixelFormat::R8 ? 1 : 4;
         const size_t row = static_cast<size_t>(width_) * bpp;

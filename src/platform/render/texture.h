@@ -23,6 +23,9 @@ public:
                                                   gl::PixelFormat format = gl::PixelFormat::Rgba8);
     // Null, with `error` naming the file, when it is missing or not a PNG.
     static std::shared_ptr<Texture2D> load_png(const std::filesystem::path& path, std::string& error);
+    // The art tools' uncompressed form (see tools/art): read at memory speed. Null, with
+    // `error` naming the file, when it is missing, short or not of that form.
+    static std::shared_ptr<Texture2D> load_pixels(const std::filesystem::path& path, std::string& error);
     // One opaque white pixel: the picture of plain coloured shapes.
     static std::shared_ptr<Texture2D> white();
     // A texture with a framebuffer of its own (colour + depth), drawn into by a pass.
@@ -34,16 +37,17 @@ public:
     int height() const { return height_; }
     gl::PixelFormat format() const { return format_; }
     bool is_render_target() const { return render_target_; }
-    // The CPU copy (empty for render targets).
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // The CPU copy (empty for render targets). A picture loaded from a file lets go of
+    // it once it is on the GPU, and reads the file again if it is needed after that.
+    const std::vector<uint8_t>& pixels() const;
+    // Whether the CPU copy is in memory now.
+    bool holds_pixels() const { return !pixels_.empty(); }
     // Changes CPU pixels; the GPU copy follows at the next draw. Rows top-down.
-    std::vector<uint8_t>& edit_pixels() {
-        dirty_ = true;
-        ++version_;
-        return pixels_;
-    }
+    std::vector<uint8_t>& edit_pixels();
     // Goes up with every change of the pixels.
     uint64_t version() const { return version_; }
+    // Every pixel fully opaque (one-channel textures never count as opaque).
+    bool opaque() const;
     void set_linear(bool linear) { linear_ = linear; }
 
     // The GL texture, made or refreshed on demand. Needs a current context.
@@ -54,11 +58,14 @@ public:
 
 private:
     Texture2D() = default;
+    void reload() const;
     int width_ = 0, height_ = 0;
     gl::PixelFormat format_ = gl::PixelFormat::Rgba8;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    std::filesystem::path source_;  // the file the pixels came from, while unchanged
     bool dirty_ = true;
     uint64_t version_ = 0;
+    mutable int8_t opaque_ = -1;  // unknown until asked
     bool linear_ = true;
     bool render_target_ = false;
     bool mipmapped_ = false;   // halved: shown from its averaged level 1

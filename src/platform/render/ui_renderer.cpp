@@ -84,6 +84,18 @@ void main() {
 }
 )";
 
+// Opaque pictures: no clip test, no distance field, no blending, so the rasteriser may
+// skip whatever they cover.
+const char* kOpaqueFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+    o_color = vec4((texture(u_texture, v_uv) * v_color).rgb, 1.0);
+}
+)";
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -96,7 +108,10 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::init(std::string& error) {
     if (!program_.build("UI shader", kVertex, kFragment, error)) return false;
+    if (!opaque_.build("opaque UI shader", kVertex, kOpaqueFragment, error)) return false;
     context_ = gl::current_context_serial();
+    u_opaque_screen_ = opaque_.uniform("u_screen");
+    u_opaque_texture_ = opaque_.uniform("u_texture");
     u_screen_ = program_.uniform("u_screen");
     u_texture_ = program_.uniform("u_texture");
     u_scale_ = program_.uniform("u_scale");
@@ -125,44 +140,62 @@ bool UiRenderer::init(std::string& error) {
 
 void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target, Vec2 screen) {
     if (mesh.indices.empty()) return;
+    visible_parts(mesh, screen, list_);
     // Textures first: making a GL texture (or a render target's framebuffer) binds things.
     std::vector<GLuint> names;
-    names.reserve(mesh.batches.size());
-    for (const UiBatch& batch : mesh.batches) names.push_back(batch.texture ? batch.texture->gl_texture() : 0);
+    names.reserve(list_.batches.size());
+    for (const UiBatch& batch : list_.batches) names.push_back(batch.texture ? batch.texture->gl_texture() : 0);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.width, target.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     // Colours are straight (not premultiplied); the target keeps an opaque alpha.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 
+    opaque_.use();
+    glUniform2f(u_opaque_screen_, screen.x, screen.y);
+    glUniform1i(u_opaque_texture_, 0);
     program_.use();
     glUniform2f(u_screen_, screen.x, screen.y);
     glUniform1f(u_scale_, target.scale);
     glUniform1i(u_texture_, 0);
     glActiveTexture(GL_TEXTURE0);
+    bool opaque = false;
 
     glBindVertexArray(vao_);
-    const size_t vbytes = mesh.vertices.size() * sizeof(UiVertex);
-    const size_t ibytes = mesh.indices.size() * sizeof(uint32_t);
+    const size_t own = mesh.vertices.size() * sizeof(UiVertex);
+    const size_t vbytes = own + list_.extra.size() * sizeof(UiVertex);
+    const size_t ibytes = list_.indices.size() * sizeof(uint32_t);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (vbytes > vbo_capacity_) {
         vbo_capacity_ = vbytes * 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_capacity_), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), mesh.vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(own), mesh.vertices.data());
+    if (!list_.extra.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(own), static_cast<GLsizeiptr>(vbytes - own),
+                        list_.extra.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     if (ibytes > ibo_capacity_) {
         ibo_capacity_ = ibytes * 2;
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibo_capacity_), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), mesh.indices.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list_.indices.data());
 
-    for (size_t i = 0; i < mesh.batches.size(); ++i) {
-        const UiBatch& batch = mesh.batches[i];
+    for (size_t i = 0; i < list_.batches.size(); ++i) {
+        const UiBatch& batch = list_.batches[i];
         if (batch.index_count == 0) continue;
+        if (batch.opaque != opaque) {
+            opaque = batch.opaque;
+            if (opaque) {
+                opaque_.use();
+                glDisable(GL_BLEND);
+            } else {
+                program_.use();
+                glEnable(GL_BLEND);
+            }
+        }
         glBindTexture(GL_TEXTURE_2D, names[i]);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<size_t>(batch.first_index) * sizeof(uint32_t)));

@@ -520,6 +520,29 @@ void Tweens::step(float scaled_dt, float unscaled_dt) {
     stepping_ = false;
 }
 
+void Tweens::rest(Rest& rest) const {
+    const float scale = engine().time().time_scale;
+    for (const uint32_t i : order_) {
+        const TweenHot& h = chunks_[i / kChunk]->hot[i % kChunk];
+        const bool unscaled = (h.flags & flag::kUnscaled) != 0;
+        if (!unscaled && scale <= 0) continue;  // frozen game time: nothing comes due
+        const double per_second = unscaled ? 1.0 : static_cast<double>(scale);
+        if (h.state == TweenState::Waiting) {
+            rest.due_in(-h.elapsed / per_second);
+        } else if (h.state == TweenState::Running) {
+            if (h.setter || (h.flags & flag::kUpdate)) {
+                if (h.loops < 0) {
+                    rest.looping = true;
+                } else {
+                    rest.busy = true;
+                    return;
+                }
+            }
+            rest.due_in((h.duration - h.elapsed) / per_second);
+        }
+    }
+}
+
 void Tweens::kill_all(bool complete) {
     const size_t n = order_.size();
     for (size_t k = 0; k < n; ++k) {

@@ -150,6 +150,9 @@ public:
 
     void post_update() override;
     void object_destroying(Object& object) override;
+    // A finite animation that sets a value keeps frames coming; timers only need one
+    // when they are due.
+    void rest(Rest& rest) const override;
 
     // One step of every animation: scaled_dt seconds, or unscaled_dt for unscaled ones.
     void step(float scaled_dt, float unscaled_dt);

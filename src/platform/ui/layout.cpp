@@ -1,6 +1,8 @@
 #include "platform/ui/layout.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -33,6 +35,11 @@ float alignment_along(TextAnchor a, int axis) {
 
 struct LayoutBuilder {
     using Sizes = LayoutGroup::Sizes;
+
+    // The objects that hold a layout or lie above one: the rest of a tree has nothing to
+    // measure or arrange, so the walks stay on these.
+    const std::unordered_set<const Object*>& skeleton;
+    bool walks(const Object& o) const { return o.active_self() && o.rect() && skeleton.count(&o) > 0; }
 
     static Sizes own_sizes(Object& o, int axis) {
         Sizes s;
@@ -78,9 +85,9 @@ struct LayoutBuilder {
     }
 
     // Children before parents: what each group needs along the axis.
-    static void measure(Object& o, int axis) {
+    void measure(Object& o, int axis) const {
         for (Object* c : o.children())
-            if (c->active_self() && c->rect()) measure(*c, axis);
+            if (walks(*c)) measure(*c, axis);
         LayoutGroup* g = enabled_component<LayoutGroup>(o);
         if (!g) return;
         const bool main = (axis == 0) == g->horizontal();
@@ -121,7 +128,7 @@ struct LayoutBuilder {
     }
 
     // Parents before children: fitters size their object, groups place their children.
-    static void arrange(Object& o, int axis) {
+    void arrange(Object& o, int axis) const {
         RectTransform& rect = *o.rect();
         if (const ContentSizeFitter* f = enabled_component<ContentSizeFitter>(o)) {
             const auto fit = axis == 0 ? f->horizontal_fit : f->vertical_fit;
@@ -134,7 +141,7 @@ struct LayoutBuilder {
         }
         if (LayoutGroup* g = enabled_component<LayoutGroup>(o)) place_children(*g, o, axis);
         for (Object* c : o.children())
-            if (c->active_self() && c->rect()) arrange(*c, axis);
+            if (walks(*c)) arrange(*c, axis);
     }
 
     static void place_children(LayoutGroup& g, Object& o, int axis) {
@@ -211,11 +218,108 @@ bool has_layout(const Object& o) {
     return enabled_component<LayoutGroup>(o) || enabled_component<ContentSizeFitter>(o);
 }
 
+void add_to_skeleton(const Object& holder, std::unordered_set<const Object*>& skeleton) {
+    for (const Object* o = &holder; o && skeleton.insert(o).second;) o = o->parent();
+}
+
+namespace {
+void find_layouts(const Object& o, std::unordered_set<const Object*>& skeleton) {
+    if (has_layout(o)) add_to_skeleton(o, skeleton);
+    for (const Object* c : o.children()) find_layouts(*c, skeleton);
+}
+}  // namespace
+
 void rebuild_layout(RectTransform& root) {
+    std::unordered_set<const Object*> skeleton;
+    find_layouts(root.object(), skeleton);
+    rebuild_layout(root, skeleton);
+}
+
+namespace {
+
+// Everything a rebuild reads, summed up: the place and size fields of every object it
+// visits and of the children it lays out, their order and activity, the layout settings,
+// and the texts whose sizes it asks for.
+struct Signature {
+    const std::unordered_set<const Object*>& skeleton;
+    uint64_t h = 0x84222325CBF29CE4ull;
+    void add(uint64_t v) {
+        h = (h ^ v) * 0x100000001B3ull;
+        h ^= h >> 31;
+    }
+    void add(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        add(static_cast<uint64_t>(bits));
+    }
+    void add(Vec2 v) {
+        add(v.x);
+        add(v.y);
+    }
+    void add_rect(const Object& o, bool root = false) {
+        add(static_cast<uint64_t>(o.id().index) << 32 | o.id().generation);
+        add(static_cast<uint64_t>(o.active_self()) | static_cast<uint64_t>(o.destroying()) << 1);
+        const RectTransform* r = o.rect();
+        if (!r) return;
+        add(r->anchor_min());
+        add(r->anchor_max());
+        add(r->pivot());
+        // Where the root itself sits moves its tree but changes nothing inside (a scrolled list).
+        if (!root) add(r->anchored_position());
+        add(r->size_delta());
+        for (const auto& c : o.components()) {
+            Component* comp = c.get();
+            if (auto* e = component_cast<LayoutElement>(comp)) {
+                add(static_cast<uint64_t>(e->enabled()) | static_cast<uint64_t>(e->ignore_layout) << 1);
+                for (float f : {e->min_width, e->min_height, e->preferred_width, e->preferred_height,
+                                e->flexible_width, e->flexible_height})
+                    add(f);
+            } else if (auto* g = component_cast<LayoutGroup>(comp)) {
+                add(static_cast<uint64_t>(g->enabled()) | static_cast<uint64_t>(g->horizontal()) << 1 |
+                    static_cast<uint64_t>(g->control_child_width) << 2 | static_cast<uint64_t>(g->control_child_height) << 3 |
+                    static_cast<uint64_t>(g->force_expand_width) << 4 | static_cast<uint64_t>(g->force_expand_height) << 5 |
+                    static_cast<uint64_t>(g->child_alignment) << 8);
+                for (float f : {g->padding.left, g->padding.right, g->padding.top, g->padding.bottom, g->spacing}) add(f);
+            } else if (auto* f = component_cast<ContentSizeFitter>(comp)) {
+                add(static_cast<uint64_t>(f->enabled()) | static_cast<uint64_t>(f->horizontal_fit) << 1 |
+                    static_cast<uint64_t>(f->vertical_fit) << 3);
+            } else if (auto* t = component_cast<Text>(comp)) {
+                add(static_cast<uint64_t>(t->enabled()) | reinterpret_cast<uintptr_t>(t) << 1);
+                add(t->revision());
+            }
+        }
+    }
+    void walk(const Object& o, bool root = false) {
+        add_rect(o, root);
+        add(static_cast<uint64_t>(o.children().size()));
+        const bool lays_out = has_layout(o);
+        for (const Object* c : o.children()) {
+            if (c->active_self() && c->rect() && skeleton.count(c)) {
+                walk(*c);
+            } else if (lays_out) {
+                add_rect(*c);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+uint64_t layout_signature(const RectTransform& root, const std::unordered_set<const Object*>& skeleton) {
+    Signature s{skeleton};
+    const Object& o = root.object();
+    // The root's size follows its parent's.
+    if (o.parent() && o.parent()->rect()) s.add(o.parent()->rect()->rect().size());
+    s.walk(o, true);
+    return s.h;
+}
+
+void rebuild_layout(RectTransform& root, const std::unordered_set<const Object*>& skeleton) {
     Object& o = root.object();
+    const LayoutBuilder builder{skeleton};
     for (int axis = 0; axis < 2; ++axis) {
-        LayoutBuilder::measure(o, axis);
-        LayoutBuilder::arrange(o, axis);
+        builder.measure(o, axis);
+        builder.arrange(o, axis);
     }
 }
 

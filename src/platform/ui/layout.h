@@ -12,6 +12,8 @@
 // rebuild_layout() does it at once, so that positions are right in the same frame.
 // The rebuild runs widths first (children before parents, then parents place their
 // children), then heights the same way, so wrapped text knows its width.
+#include <unordered_set>
+
 #include "platform/core/component.h"
 #include "platform/ui/text.h"
 
@@ -84,5 +86,11 @@ bool has_layout(const Object& o);
 
 // Rebuilds every layout group and size fitter in the subtree of `root` at once.
 void rebuild_layout(RectTransform& root);
+// The same, given every object of the subtree that holds a layout and every object above
+// one (add_to_skeleton): the walks leave out the parts with nothing to lay out.
+void rebuild_layout(RectTransform& root, const std::unordered_set<const Object*>& skeleton);
+void add_to_skeleton(const Object& holder, std::unordered_set<const Object*>& skeleton);
+// Changes whenever a rebuild of the tree could place or size anything differently.
+uint64_t layout_signature(const RectTransform& root, const std::unordered_set<const Object*>& skeleton);
 
 }  // namespace tl

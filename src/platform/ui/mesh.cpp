@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "platform/render/texture.h"
 
 namespace tl {
 
@@ -20,13 +23,17 @@ void UiMeshWriter::set_shape(Texture2D* texture, ShapeMode mode, Vec2 center, Ve
     softness_ = softness;
 }
 
-void UiMeshWriter::ensure_batch() {
-    if (!mesh_.batches.empty() && mesh_.batches.back().texture == texture_) return;
-    if (!mesh_.batches.empty() && mesh_.batches.back().index_count == 0) {
-        mesh_.batches.back().texture = texture_;
-        return;
+void UiMeshWriter::ensure_batch(bool opaque) {
+    if (!mesh_.batches.empty()) {
+        UiBatch& last = mesh_.batches.back();
+        if (last.texture == texture_ && last.opaque == opaque) return;
+        if (last.index_count == 0) {
+            last.texture = texture_;
+            last.opaque = opaque;
+            return;
+        }
     }
-    mesh_.batches.push_back({texture_, static_cast<uint32_t>(mesh_.indices.size()), 0});
+    mesh_.batches.push_back({texture_, static_cast<uint32_t>(mesh_.indices.size()), 0, opaque});
 }
 
 UiVertex UiMeshWriter::make_vertex(Vec2 local, Vec2 uv, uint32_t color) const {
@@ -47,10 +54,23 @@ void UiMeshWriter::polygon(const Vec2* points, const Vec2* uvs, int count, const
     if (count < 3) return;
     const Color c = tinted(color, tint_);
     if (c.a <= 0.0f) return;
-    ensure_batch();
     const uint32_t packed = pack_color(c);
     const uint32_t base = static_cast<uint32_t>(mesh_.vertices.size());
-    for (int i = 0; i < count; ++i) mesh_.vertices.push_back(make_vertex(points[i], uvs[i], packed));
+    bool inside = true;  // every corner within the clip rectangle
+    for (int i = 0; i < count; ++i) {
+        const UiVertex v = make_vertex(points[i], uvs[i], packed);
+        inside = inside && v.position.x >= clip_.x && v.position.y >= clip_.y && v.position.x <= clip_.z &&
+                 v.position.y <= clip_.w;
+        mesh_.vertices.push_back(v);
+    }
+    bool opaque = inside && mode_ == ShapeMode::Picture && (packed >> 24) == 255 && texture_;
+    if (opaque && texture_ == white_) {
+        for (int i = 0; opaque && i < count; ++i) opaque = uvs[i] == Vec2(white_uv_.x, white_uv_.y);
+    } else if (opaque) {
+        opaque = texture_->opaque();
+    }
+    ensure_batch(opaque);
+    mesh_.polygons.push_back({base, static_cast<uint32_t>(mesh_.indices.size()), static_cast<uint16_t>(count), opaque});
     for (int i = 1; i + 1 < count; ++i) {
         mesh_.indices.push_back(base);
         mesh_.indices.push_back(base + static_cast<uint32_t>(i));
@@ -70,6 +90,170 @@ bool UiMeshWriter::culled(const Rect& r) const {
         y1 = std::max(y1, p.y);
     }
     return x1 < clip_.x || y1 < clip_.y || x0 > clip_.z || y0 > clip_.w;
+}
+
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// The parts of `b` outside `cut`, at most four bands, appended to out.
+void subtract(const Box& b, const Box& cut, std::vector<Box>& out) {
+    if (cut.x0 >= b.x1 || cut.x1 <= b.x0 || cut.y0 >= b.y1 || cut.y1 <= b.y0) {
+        out.push_back(b);
+        return;
+    }
+    if (cut.y0 > b.y0) out.push_back({b.x0, b.y0, b.x1, cut.y0});
+    if (cut.y1 < b.y1) out.push_back({b.x0, cut.y1, b.x1, b.y1});
+    const float y0 = std::max(b.y0, cut.y0), y1 = std::min(b.y1, cut.y1);
+    if (cut.x0 > b.x0) out.push_back({b.x0, y0, cut.x0, y1});
+    if (cut.x1 < b.x1) out.push_back({cut.x1, y0, b.x1, y1});
+}
+
+// The parts of `b` that no cover hides; false when they grow too many to be worth it.
+bool uncovered(const Box& b, const std::vector<Box>& covers, std::vector<Box>& parts) {
+    constexpr size_t kMostParts = 8;
+    parts.assign(1, b);
+    std::vector<Box> next;
+    for (const Box& c : covers) {
+        next.clear();
+        for (const Box& p : parts) subtract(p, c, next);
+        parts.swap(next);
+        if (parts.empty()) return true;
+        if (parts.size() > kMostParts) return false;
+    }
+    return true;
+}
+
+// The screen rectangle of a polygon whose corners are those of an upright rectangle.
+bool upright_rect(const UiVertex* v, int n, Box& box) {
+    if (n != 4) return false;
+    box = {v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+    for (int i = 1; i < 4; ++i) {
+        box.x0 = std::min(box.x0, v[i].position.x);
+        box.y0 = std::min(box.y0, v[i].position.y);
+        box.x1 = std::max(box.x1, v[i].position.x);
+        box.y1 = std::max(box.y1, v[i].position.y);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const bool on_x = v[i].position.x == box.x0 || v[i].position.x == box.x1;
+        const bool on_y = v[i].position.y == box.y0 || v[i].position.y == box.y1;
+        if (!on_x || !on_y) return false;
+    }
+    // Two corners on each side: not a sliver folded onto a line.
+    int left = 0, bottom = 0;
+    for (int i = 0; i < 4; ++i) left += v[i].position.x == box.x0, bottom += v[i].position.y == box.y0;
+    return left == 2 && bottom == 2;
+}
+
+}  // namespace
+
+void visible_parts(const UiMesh& mesh, Vec2 screen, UiDrawList& out) {
+    out.extra.clear();
+    out.indices.clear();
+    out.batches.clear();
+    const size_t n = mesh.polygons.size();
+    // Back to front: what the opaque rectangles drawn later hide.
+    enum class Fate : uint8_t { Whole, Hidden, Parts };
+    std::vector<Fate> fate(n, Fate::Whole);
+    std::vector<std::pair<size_t, Box>> parts_of;  // polygon, one of its visible parts
+    std::vector<Box> covers, parts;
+    for (size_t k = n; k-- > 0;) {
+        const UiPolygon& p = mesh.polygons[k];
+        const UiVertex* v = &mesh.vertices[p.first_vertex];
+        Box box{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+        for (int i = 1; i < p.vertex_count; ++i) {
+            box.x0 = std::min(box.x0, v[i].position.x);
+            box.y0 = std::min(box.y0, v[i].position.y);
+            box.x1 = std::max(box.x1, v[i].position.x);
+            box.y1 = std::max(box.y1, v[i].position.y);
+        }
+        const Vec4& clip = v[0].clip;
+        const Box seen{std::max({box.x0, clip.x, 0.0f}), std::max({box.y0, clip.y, 0.0f}),
+                       std::min({box.x1, clip.z, screen.x}), std::min({box.y1, clip.w, screen.y})};
+        if (seen.empty()) {
+            fate[k] = Fate::Hidden;
+            continue;
+        }
+        Box rect;
+        const bool opaque_rect = p.opaque && upright_rect(v, p.vertex_count, rect);
+        if (uncovered(seen, covers, parts)) {
+            if (parts.empty()) {
+                fate[k] = Fate::Hidden;
+                continue;
+            }
+            // A plain colour (the same texture point at every corner) can be cut to pieces.
+            const bool plain = opaque_rect && v[0].uv == v[1].uv && v[0].uv == v[2].uv && v[0].uv == v[3].uv;
+            if (plain && (parts.size() > 1 || parts[0].x0 != box.x0 || parts[0].y0 != box.y0 ||
+                          parts[0].x1 != box.x1 || parts[0].y1 != box.y1)) {
+                fate[k] = Fate::Parts;
+                for (const Box& b : parts) parts_of.emplace_back(k, b);
+            }
+        }
+        if (opaque_rect) covers.push_back({std::max(rect.x0, 0.0f), std::max(rect.y0, 0.0f), std::min(rect.x1, screen.x),
+                                           std::min(rect.y1, screen.y)});
+    }
+
+    // Front to back order of parts_of; emit in drawing order.
+    std::reverse(parts_of.begin(), parts_of.end());
+    size_t next_part = 0;
+    size_t polygon = 0;
+    const uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
+    for (const UiBatch& batch : mesh.batches) {
+        UiBatch b = batch;
+        b.first_index = static_cast<uint32_t>(out.indices.size());
+        const uint32_t end = batch.first_index + batch.index_count;
+        for (; polygon < n && mesh.polygons[polygon].first_index < end; ++polygon) {
+            const UiPolygon& p = mesh.polygons[polygon];
+            if (fate[polygon] == Fate::Hidden) continue;
+            if (fate[polygon] == Fate::Whole) {
+                const uint32_t count = static_cast<uint32_t>(p.vertex_count - 2) * 3;
+                out.indices.insert(out.indices.end(), mesh.indices.begin() + p.first_index,
+                                   mesh.indices.begin() + p.first_index + count);
+                continue;
+            }
+            while (next_part < parts_of.size() && parts_of[next_part].first < polygon) ++next_part;
+            for (; next_part < parts_of.size() && parts_of[next_part].first == polygon; ++next_part) {
+                const Box& r = parts_of[next_part].second;
+                UiVertex corner = mesh.vertices[p.first_vertex];
+                const uint32_t at = base + static_cast<uint32_t>(out.extra.size());
+                for (const Vec2 q : {Vec2(r.x0, r.y0), Vec2(r.x0, r.y1), Vec2(r.x1, r.y1), Vec2(r.x1, r.y0)}) {
+                    corner.position = q;
+                    out.extra.push_back(corner);
+                }
+                out.indices.insert(out.indices.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
+            }
+        }
+        b.index_count = static_cast<uint32_t>(out.indices.size()) - b.first_index;
+        if (b.index_count > 0) out.batches.push_back(b);
+    }
+}
+
+bool changed_area(const UiMesh& before, const UiMesh& after, Rect& area) {
+    if (before.indices != after.indices || before.vertices.size() != after.vertices.size()) return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    const auto grow = [&](const UiVertex& v) {
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    };
+    const std::vector<uint32_t>& ix = after.indices;
+    for (size_t t = 0; t + 2 < ix.size(); t += 3) {
+        bool changed = false;
+        for (size_t k = 0; k < 3 && !changed; ++k)
+            changed = std::memcmp(&before.vertices[ix[t + k]], &after.vertices[ix[t + k]], sizeof(UiVertex)) != 0;
+        if (!changed) continue;
+        for (size_t k = 0; k < 3; ++k) {
+            grow(before.vertices[ix[t + k]]);
+            grow(after.vertices[ix[t + k]]);
+        }
+    }
+    if (x1 < x0) return false;
+    area = {x0, y0, x1 - x0, y1 - y0};
+    return true;
 }
 
 }  // namespace tl

@@ -2,7 +2,8 @@
 // The UI's drawing data for one frame: every graphic turns itself into triangles here, in
 // screen pixels, on the CPU; the renderer uploads the result and draws it in few calls.
 // A batch is a run of triangles that sample one texture. Plain shapes sample a white
-// corner of the glyph atlas, so text and shapes share batches; only pictures break them.
+// corner of the glyph atlas, so text and shapes share batches; only pictures, and runs of
+// opaque pictures (see UiBatch), break them.
 #include <cstdint>
 #include <vector>
 
@@ -35,18 +36,48 @@ struct UiBatch {
     Texture2D* texture = nullptr;
     uint32_t first_index = 0;
     uint32_t index_count = 0;
+    // Plain pictures that hide what lies under them: every pixel opaque, wholly inside
+    // their clip. They are drawn without blending by a cheaper shader.
+    bool opaque = false;
+};
+
+// One shape as written: its vertices and its fan of triangles.
+struct UiPolygon {
+    uint32_t first_vertex = 0;
+    uint32_t first_index = 0;
+    uint16_t vertex_count = 0;
+    bool opaque = false;
 };
 
 struct UiMesh {
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UiBatch> batches;
+    std::vector<UiPolygon> polygons;  // in drawing order
     void clear() {
         vertices.clear();
         indices.clear();
         batches.clear();
+        polygons.clear();
     }
 };
+
+// What is worth drawing of a mesh on a screen of `screen` size: shapes wholly off the
+// screen, outside their clip or under opaque rectangles drawn after them are left out,
+// and a plain opaque rectangle partly under others keeps only its uncovered parts (whose
+// corners go to `extra`, numbered after the mesh's own vertices). The picture does not
+// change. Batches keep their order; empty ones are dropped.
+struct UiDrawList {
+    std::vector<UiVertex> extra;
+    std::vector<uint32_t> indices;
+    std::vector<UiBatch> batches;
+};
+void visible_parts(const UiMesh& mesh, Vec2 screen, UiDrawList& out);
+
+// The screen rectangle that covers every triangle that differs between two meshes of the
+// same triangles (as they were and as they are). False when the triangles are not the
+// same ones, or none differs: then there is no part to draw again on its own.
+bool changed_area(const UiMesh& before, const UiMesh& after, Rect& area);
 
 uint32_t pack_color(const Color& c);
 
@@ -85,7 +116,7 @@ public:
 
 private:
     UiVertex make_vertex(Vec2 local, Vec2 uv, uint32_t color) const;
-    void ensure_batch();
+    void ensure_batch(bool opaque);
 
     UiMesh& mesh_;
     Mat4 matrix_{1};

@@ -46,10 +46,18 @@ void read_side_file(const std::filesystem::path& file, Sprite& sprite) {
 
 void install_sprite_loader(Resources& resources) {
     resources.set_loader<Sprite>([](Resources& r, const std::string& path) -> std::shared_ptr<Sprite> {
-        const auto file = r.find_file(path, {".png"});
+        // The uncompressed form loads fastest; the PNG is there for people (and as a spare).
+        const auto file = r.find_file(path, {".pixels", ".png"});
         if (!file) return nullptr;
         std::string error;
-        auto texture = Texture2D::load_png(*file, error);
+        auto texture = file->extension() == ".pixels" ? Texture2D::load_pixels(*file, error) : nullptr;
+        if (!texture) {
+            if (!error.empty()) log(error);
+            std::filesystem::path png = *file;
+            png.replace_extension(".png");
+            error.clear();
+            texture = Texture2D::load_png(png, error);
+        }
         if (!texture) {
             log(error);
             return nullptr;

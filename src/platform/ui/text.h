@@ -110,6 +110,8 @@ public:
 
     // The size the text needs: unwrapped, or wrapped at `width` when wrapping is on.
     Vec2 preferred_size(float width = 1e9f);
+    // Goes up with every change of the text or its style.
+    uint64_t revision() const { return revision_; }
 
     void populate(UiMeshWriter& out) override;
     void dump_fields(nlohmann::json& out) const override;

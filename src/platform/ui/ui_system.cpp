@@ -65,19 +65,33 @@ void Ui::update_canvases() {
     for (Canvas* c : canvases()) c->fit_to_screen(screen);
     // Only the trees that hold a layout change: rebuild each from its topmost layout.
     std::vector<Object*> roots;
+    skeleton_.clear();
     size_t kept = 0;
     for (SlotId id : layouts_) {
         Component* layout = engine_.component_at(id);
         if (!layout) continue;
         layouts_[kept++] = id;
         Object* root = &layout->object();
+        add_to_skeleton(*root, skeleton_);
         for (Object* o = root->parent(); o; o = o->parent())
             if (has_layout(*o)) root = o;
         if (root->active_in_hierarchy() && root->rect() && std::find(roots.begin(), roots.end(), root) == roots.end())
             roots.push_back(root);
     }
     layouts_.resize(kept);
-    for (Object* root : roots) rebuild_layout(*root->rect());
+    // A tree whose inputs are as they were after its last rebuild is left as it is.
+    std::unordered_map<uint64_t, uint64_t> built;
+    for (Object* root : roots) {
+        const uint64_t key = static_cast<uint64_t>(root->id().index) << 32 | root->id().generation;
+        const auto was = built_.find(key);
+        if (was != built_.end() && was->second == layout_signature(*root->rect(), skeleton_)) {
+            built.emplace(key, was->second);
+            continue;
+        }
+        rebuild_layout(*root->rect(), skeleton_);
+        built.emplace(key, layout_signature(*root->rect(), skeleton_));
+    }
+    built_.swap(built);
 }
 
 bool Ui::object_clip_and_tint(const Object& o, Vec4& clip, Color& tint) {

@@ -5,6 +5,8 @@
 // overlay, into one mesh.
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -91,6 +93,8 @@ private:
     std::shared_ptr<Sprite> white_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<SlotId> layouts_;
+    std::unordered_set<const Object*> skeleton_;  // the objects the layout walks visit
+    std::unordered_map<uint64_t, uint64_t> built_;  // layout roots by id: their signature when last rebuilt
     std::vector<Label> labels_;
     UiMesh mesh_;
 };

@@ -1,0 +1,135 @@
+// The CPU cost of drawing one whole 1080 × 1920 frame of the game's real screens
+// offscreen: the squad screen at rest past its first-run welcome, a match while points
+// are played, and a player's training drill. One iteration is one frame: the step and
+// the picture, finished (glFinish).
+//
+// Counters: cpu_ms, the median CPU time of a frame over every thread of the process (the
+// software renderer shades pixels on its own threads); main_ms, the main thread's share;
+// batches, the UI's draw calls.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "core/level_manager.h"
+#include "platform/app/runtime.h"
+#include "platform/core/rect_transform.h"
+#include "platform/render/gl.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui_system.h"
+#include "scenes/game_scenes.h"
+#include "tutorial/tutorial_panel.h"
+
+namespace {
+
+using namespace tl;
+
+double clock_ms(clockid_t id) {
+    timespec t{};
+    clock_gettime(id, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Game {
+    explicit Game(int scene) : rt(RuntimeOptions{}) {
+        register_game(rt);
+        rt.engine().load_scene_now(scene);
+        rt.step_seconds(0.5f);
+    }
+    void tap(Vec2 at) {
+        rt.input().feed_pointer_down(at);
+        rt.step_frame();
+        rt.input().feed_pointer_up();
+        rt.step_frame();
+    }
+    void tap_on(const std::string& path) {
+        const Rect r = rt.engine().find_path(path)->rect()->world_rect();
+        tap({r.x + r.w * 0.5f, rt.screen_size().y - (r.y + r.h * 0.5f)});
+    }
+    // Past the first-run tutorial: the welcome, then straight to its last step, whose
+    // press completes it.
+    void past_welcome() {
+        tap({540, 1200});
+        rt.step_seconds(0.3f);
+        TutorialPanel& tutorial = *TutorialPanel::instance;
+        while (tutorial.tutorialState + 1 < tutorial.object().child_count()) tutorial.ChangeTutorialState();
+        rt.step_frame();
+        tap({540, 1200});
+        rt.step_seconds(3);
+    }
+    Runtime rt;
+};
+
+// Frames of `game`, `before` running ahead of each (input, say).
+template <class Before>
+void measure(benchmark::State& state, Game& game, Before&& before) {
+    Renderer& renderer = game.rt.get<Renderer>();
+    if (!renderer.render()) {
+        state.SkipWithError("this machine cannot draw offscreen");
+        return;
+    }
+    glFinish();
+    std::vector<double> cpu, main;
+    for (auto _ : state) {
+        const double c0 = clock_ms(CLOCK_PROCESS_CPUTIME_ID), m0 = clock_ms(CLOCK_THREAD_CPUTIME_ID);
+        before();
+        game.rt.step_frame();
+        renderer.render();
+        glFinish();
+        cpu.push_back(clock_ms(CLOCK_PROCESS_CPUTIME_ID) - c0);
+        main.push_back(clock_ms(CLOCK_THREAD_CPUTIME_ID) - m0);
+    }
+    state.counters["cpu_ms"] = median(cpu);
+    state.counters["main_ms"] = median(main);
+    state.counters["batches"] = static_cast<double>(game.rt.get<Ui>().mesh().batches.size());
+}
+
+void BM_DrawSquadScreen(benchmark::State& state) {
+    Game game(0);
+    game.past_welcome();
+    measure(state, game, [] {});
+}
+
+void BM_DrawTraining(benchmark::State& state) {
+    Game game(0);
+    game.past_welcome();
+    game.tap_on("Canvas/UIMain/Field/Positions/Slot[9]/Card");
+    game.rt.step_seconds(1);
+    game.tap_on("Canvas/UIMain/TrainingCard/Train");
+    game.rt.step_seconds(3);
+    measure(state, game, [] {});
+}
+
+void BM_DrawMatch(benchmark::State& state) {
+    Game game(1);
+    int64_t frame = 0;
+    bool held = false;
+    // The runner held on and off in two-second bursts, as in the match's logic benchmark.
+    measure(state, game, [&] {
+        const bool point = LevelManager::gamestate == GameState::Normal;
+        const bool hold = point ? (frame / 120) % 2 == 0 : LevelManager::gamestate == GameState::BeforeStart;
+        if (hold != held) {
+            if (hold) {
+                game.rt.input().feed_pointer_down({540, 1100});
+            } else {
+                game.rt.input().feed_pointer_up();
+            }
+            held = hold;
+        }
+        ++frame;
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_DrawSquadScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawTraining)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawMatch)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,0 +1,97 @@
+// Pictures from the asset folder: the art tools' quick-loading form holds the same pixels
+// as the PNG beside it, a damaged file costs only itself, and a picture lets go of its
+// CPU pixels once it is on the GPU.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "io_temp_dir.h"
+#include "platform/app/runtime.h"
+#include "platform/io/resources.h"
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"
+#include "platform/ui/sprite.h"
+
+namespace tl {
+namespace {
+
+const std::filesystem::path kAssets = TOUCHLINE_DEFAULT_ASSET_DIR;
+
+TEST(Texture, GeneratedArtHasTheSamePixelsInBothForms) {
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets)) {
+        if (entry.path().extension() != ".pixels") continue;
+        std::filesystem::path png = entry.path();
+        png.replace_extension(".png");
+        std::string error;
+        const auto quick = Texture2D::load_pixels(entry.path(), error);
+        const auto slow = Texture2D::load_png(png, error);
+        ASSERT_TRUE(quick && slow) << error;
+        ASSERT_EQ(quick->width(), slow->width()) << entry.path();
+        ASSERT_EQ(quick->height(), slow->height()) << entry.path();
+        EXPECT_TRUE(quick->pixels() == slow->pixels()) << entry.path();
+        EXPECT_EQ(quick->opaque(), slow->opaque()) << entry.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 20) << "the art tools wrote no quick-loading pictures";
+}
+
+class DamagedArt : public ::testing::Test {
+protected:
+    TempDir dir;
+    void copy(const std::string& from, const std::string& to) {
+        std::filesystem::create_directories((dir / to).parent_path());
+        std::filesystem::copy_file(kAssets / from, dir / to);
+    }
+    std::shared_ptr<Sprite> load(const std::string& path) {
+        RuntimeOptions o;
+        o.asset_dir = dir.path();
+        Runtime rt(o);
+        auto sprite = rt.get<Resources>().get<Sprite>(path);
+        for (const std::string& line : rt.engine().log().lines()) logged += line + "\n";
+        return sprite;
+    }
+    std::string logged;
+};
+
+TEST_F(DamagedArt, ACutShortPictureFallsBackToItsPng) {
+    copy("UI/Coin.png", "UI/Coin.png");
+    // A right header for 64 x 64 pixels, then five bytes of them.
+    const char head[] = "TLPX\x40\0\0\0\x40\0\0\0\0\0\0\0short";
+    std::ofstream(dir / "UI/Coin.pixels", std::ios::binary).write(head, sizeof head - 1);
+    const auto sprite = load("UI/Coin");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->texture->width(), 128);
+    EXPECT_NE(logged.find("Coin.pixels: the picture is cut short"), std::string::npos) << logged;
+}
+
+TEST_F(DamagedArt, AForeignFileWithoutPngIsNoPicture) {
+    std::filesystem::create_directories(dir / "UI");
+    std::ofstream(dir / "UI/Coin.pixels", std::ios::binary) << "not a picture at all, and long enough to have a header";
+    EXPECT_FALSE(load("UI/Coin"));
+    EXPECT_NE(logged.find("Coin.pixels: not a picture of the game's own form"), std::string::npos) << logged;
+}
+
+TEST(Texture, PicturesFromFilesLetGoOfTheirPixelsOnTheGpu) {
+    Runtime rt(RuntimeOptions{});
+    Renderer& renderer = rt.get<Renderer>();
+    if (!renderer.ensure_context()) GTEST_SKIP() << "this machine cannot draw offscreen";
+    const auto sprite = rt.get<Resources>().get<Sprite>("UI/Coin");
+    ASSERT_TRUE(sprite);
+    Texture2D& picture = *sprite->texture;
+    EXPECT_FALSE(picture.holds_pixels()) << "read only when first needed";
+    EXPECT_NE(picture.gl_texture(), 0u);
+    EXPECT_FALSE(picture.holds_pixels()) << "kept after the upload";
+    EXPECT_EQ(picture.pixels().size(), static_cast<size_t>(picture.width() * picture.height() * 4))
+        << "read again when asked for";
+
+    // Pixels the game made itself have no file to come back from.
+    const auto made = Texture2D::from_pixels(2, 1, {1, 2, 3, 255, 4, 5, 6, 255});
+    EXPECT_NE(made->gl_texture(), 0u);
+    EXPECT_TRUE(made->holds_pixels());
+}
+
+}  // namespace
+}  // namespace tl
