@@ -7,6 +7,7 @@
 #include "scenes/ui_kit.h"
 #include "tutorial/tutorial_input_handler.h"
 #include "tutorial/tutorial_panel.h"
+#include "tutorial/tutorial_spotlight.h"
 #include "tutorial/tutorial_target.h"
 
 namespace {
@@ -39,6 +40,32 @@ struct StepLook {
     tl::Vec2 touch = kTouch;
 };
 
+// The shade around a ring: four pieces on the ring's edges, reaching past any screen's
+// edge, so the ring's own square stays bright. They take the backdrop's colour as it
+// changes, and catch no press: the step beneath them takes it.
+void spotlight(tl::Object& ring) {
+    constexpr float kFar = 8000;
+    struct Piece {
+        const char* name;
+        tl::Vec2 anchorMin, anchorMax, offsetMin, offsetMax;
+    };
+    const Piece pieces[] = {
+        {"ShadeAbove", {0, 1}, {1, 1}, {-kFar, 0}, {kFar, kFar}},
+        {"ShadeBelow", {0, 0}, {1, 0}, {-kFar, -kFar}, {kFar, 0}},
+        {"ShadeLeft", {0, 0}, {0, 1}, {-kFar, 0}, {0, 0}},
+        {"ShadeRight", {1, 0}, {1, 1}, {0, 0}, {kFar, 0}},
+    };
+    for (const Piece& p : pieces) {
+        tl::Object& o = kit::fill(ring, p.name);
+        tl::RectTransform& r = *o.rect();
+        r.set_anchors(p.anchorMin, p.anchorMax);
+        r.set_offset_min(p.offsetMin);
+        r.set_offset_max(p.offsetMax);
+        kit::image(o, "", tl::Color::clear());
+    }
+    ring.add_component<TutorialSpotlight>();
+}
+
 constexpr float kFromUpperRight = 135;
 constexpr float kFromUpperLeft = -135;
 constexpr float kFromAbove = 180;
@@ -51,6 +78,7 @@ tl::Object& step(tl::Object& overlay, const StepLook& look) {
     s.set_active(false);
     tl::Object& ring = kit::place(s, "Area", {0.5f, 0.5f}, {0, 0}, {look.ring, look.ring});
     kit::image(ring, "UI/Ring", kit::colors::gold);
+    spotlight(ring);
     tl::Object& finger = kit::place(s, "Finger", {0.5f, 0.5f}, {0, 0}, kFingerSize);
     finger.rect()->set_pivot(kFingertip);
     kit::image(finger, "UI/Finger");
