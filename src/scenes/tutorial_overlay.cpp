@@ -143,7 +143,7 @@ void register_tutorial_template(tl::Engine& engine, tl::Resources& resources) {
          &TutorialInputHandler::readyForMatch},
         {{.name = "KickOff",
           .text = "In the match, hold the screen to run with the ball and let go to catch your breath. Tap PLAY.",
-          .target = kMatchPlay, .ring = 250, .textY = 0.86f},
+          .target = kMatchPlay, .ring = 250, .textY = 0.875f, .textHeight = 230},
          &TutorialInputHandler::matchClick},
         {{.name = "Shop", .text = "<b>Good game!</b>\nNew players make your team stronger. Open the shop.",
           .target = kShopButton, .ring = 250, .textHeight = 260, .fingerAngle = kFromUpperRight, .touch = {30, 30}},
