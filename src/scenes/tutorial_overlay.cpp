@@ -161,7 +161,7 @@ void register_tutorial_template(tl::Engine& engine, tl::Resources& resources) {
           .ring = 250, .textY = 0.55f, .textHeight = 220},
          &TutorialInputHandler::openTrainUI},
         {{.name = "Train", .text = "Training makes him better. Tap TRAIN.", .target = kTrainButton, .ring = 250,
-          .textY = 0.9f, .textHeight = 200},
+          .textY = 0.925f, .textHeight = 200},
          &TutorialInputHandler::goToTrain},
         {{.name = "Hold",
           .text = "<b>Hold the screen to train harder</b>, let go to rest. Every ball gives experience; a full bar "

@@ -2,8 +2,9 @@
 # The first run, guided, from an empty data folder: the welcome, the match played to its
 # end, then (the next start resumes after the match) the shop, the bench, the drag, his
 # training, the player list and the arrows, to the last press. At every step exactly that
-# step shows, its ring sits on what it points at, and neither ring nor finger lies under
-# the text; the files say what each part of the journey must leave.
+# step shows, its ring sits on what it points at and is left out of the shade, and
+# neither ring nor finger nor a pop-up's close button lies under the text; the files say
+# what each part of the journey must leave.
 source "$(dirname "$0")/common.bash"
 mkdir -p "$scratch/data"
 cd "$scratch"
@@ -56,6 +57,10 @@ for i, (name, target) in enumerate(steps):
     text = by_path[base + "/Text"]
     assert by_path[base + "/Text/Words"]["text"], (i, "no text")
     ring, finger = by_path[base + "/Area"], by_path[base + "/Finger"]
+    # A pop-up's close button stays in sight beside the words.
+    for o in tree:
+        if o["active"] and o["path"].endswith("/Close") and o["screenRect"]["w"] > 0:
+            assert not overlap(o["screenRect"], text["screenRect"]), (i, "the text covers " + o["path"])
     if target is None:
         assert not ring["active"] and not finger["active"], (i, "a ring on a tap-anywhere step")
         continue
@@ -64,6 +69,11 @@ for i, (name, target) in enumerate(steps):
     assert abs(rc[0] - tc[0]) < 2 and abs(rc[1] - tc[1]) < 2, (i, "the ring is off its target", rc, tc)
     for part, rect in (("ring", ring["screenRect"]), ("finger", finger["screenRect"])):
         assert not overlap(rect, text["screenRect"]), (i, part + " under the text", rect, text["screenRect"])
+    # The shade frames the ring and leaves what it points at bright.
+    shade = [o for o in tree if o["path"].startswith(base + "/Area/Shade")]
+    assert len(shade) == 4 and all(o["active"] for o in shade), (i, "no shade around the ring")
+    for o in shade:
+        assert not overlap(o["screenRect"], ring["screenRect"]), (i, o["path"] + " covers the ring")
 
 before = json.load(open("before_signing.json"))
 signed = json.load(open("after_signing.json"))
