@@ -1,5 +1,12 @@
 // The first-run tutorial as a player meets it: how near a press must land, the drag onto
-// the striker's slot, where a restart resumes, and a stored step that no step has.
+// the striker's slot, where a restart resumes, a stored step that no step has, and the
+// shade that leaves the ringed button bright.
+#include <stb_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -178,6 +185,69 @@ TEST_F(TutorialTest, TheShownStepsTextIsItsLabel) {
     frames(1);
     ASSERT_TRUE(tutorial().currentText);
     EXPECT_NE(tutorial().currentText->text().find("PLAY"), std::string::npos);
+}
+
+// The screen as drawn now, by brightness (red + green + blue) at top-left screen points.
+class Picture {
+public:
+    explicit Picture(const std::filesystem::path& png)
+        : px_(stbi_load(png.string().c_str(), &w_, &h_, &n_, 3), stbi_image_free) {}
+    bool ok() const { return px_ != nullptr; }
+    int at(tl::Vec2 p) const {
+        const int x = std::clamp(static_cast<int>(p.x), 0, w_ - 1), y = std::clamp(static_cast<int>(p.y), 0, h_ - 1);
+        const unsigned char* c = px_.get() + (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 3;
+        return c[0] + c[1] + c[2];
+    }
+
+private:
+    int w_ = 0, h_ = 0, n_ = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> px_;
+};
+
+TEST_F(TutorialTest, TheShadeLeavesTheRingedButtonAsBrightAsTheGameDrawsIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> reach;
+        bool ring;
+    };
+    const Case cases[] = {
+        {"the welcome, no ring", [&] { start(); seconds(1.5f); }, false},
+        {"PLAY in the match panel",
+         [&] {
+             start();
+             seconds(1.5f);
+             tap({540, 1200});
+             frames(2);
+             tap_on("Canvas/UIMain/SidePanelsParent/MatchButton");
+             seconds(1.0f);
+         },
+         true},
+        {"the free striker in the shop",
+         [&] {
+             start_at(3);
+             tap_on(kShopButton);
+             seconds(1.0f);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.reach();
+        const tl::Vec2 ring = area();
+        // A point just beside the ring, still on the pop-up the ring is about; without a
+        // ring, one on the pitch below the words.
+        const float reach = tutorial().currentArea->object().rect()->world_rect().w / 2 + 40;
+        const tl::Vec2 beside = c.ring ? ring + tl::Vec2(reach, 0) : ring + tl::Vec2(0, 400);
+        ASSERT_TRUE(rt->screenshot(file("with.png")));
+        tutorial().object().set_active(false);
+        ASSERT_TRUE(rt->screenshot(file("without.png")));
+        const Picture with(file("with.png")), without(file("without.png"));
+        ASSERT_TRUE(with.ok() && without.ok());
+        EXPECT_LT(with.at(beside), without.at(beside) * 0.8) << "the screen around the step is not shaded";
+        if (c.ring) {
+            EXPECT_GE(with.at(ring), without.at(ring) - 6) << "the ringed button is shaded";
+        }
+    }
 }
 
 TEST(TutorialResume, AStoredStepNoStepHasStartsOverOrAfterTheMatch) {
