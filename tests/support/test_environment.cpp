@@ -17,3 +17,11 @@ const bool kDrivers = [] {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\nleak:libX11.so\nleak:libfontconfig.so\n";
 }
+
+// The leak check at exit walks every thread's dynamic thread-local storage, and the
+// software OpenGL driver's render threads can leave it a stale range that crashes the
+// checker itself (after the tests have passed) in a program that drew 3D. Leaks are still
+// checked; only that walk is skipped.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
