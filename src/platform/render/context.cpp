@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "platform/render/gl.h"
 
@@ -11,10 +14,23 @@ namespace tl {
 namespace {
 unsigned g_next_serial = 1;
 
+// The software renderer shades on as many threads as it is told to when its first screen
+// is made (every core, untold). The game's frames are small; beyond a few threads the
+// switching among them costs more CPU than the shading they share, so the game sets its
+// own default (four, or fewer on a smaller machine) unless the player has set one.
+constexpr unsigned kRenderThreads = 4;
+
+void default_render_threads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned threads = cores == 0 ? kRenderThreads : std::min(cores, kRenderThreads);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
 // SDL unloads the GL driver with the last GL window and stops video with its last user.
 // The first context takes a hold on both that it never gives back: the driver (and its
 // one-time allocations) stays loaded for the run, and later contexts find it ready.
 void hold_video_and_driver() {
+    default_render_threads();
     static bool held = false;
     if (held) return;
     held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
@@ -70,6 +86,7 @@ std::unique_ptr<GlContext> GlContext::for_window(SDL_Window* window, std::string
 
 std::unique_ptr<GlContext> GlContext::offscreen(std::string& error) {
     std::unique_ptr<GlContext> ctx(new GlContext());
+    default_render_threads();
     // SDL video stays up once started: it holds the loaded driver.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         // Headless drawing never needs a display.
