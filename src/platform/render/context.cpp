@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/render/gl.h"
+
+// Last: the X11 headers define names (None, Bool, Status) that others use.
+#include <epoxy/glx.h>
 
 namespace tl {
 
@@ -123,7 +127,37 @@ void GlContext::make_current() {
     gl::set_current_context_serial(serial_);
 }
 
-void GlContext::swap() { SDL_GL_SwapWindow(window_); }
+void GlContext::swap() {
+    SDL_GL_SwapWindow(window_);
+    swapped_ = true;
+}
+
+int GlContext::back_buffer_age() const {
+    if (!window_ || owns_window_) return 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") return 0;
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!display || !drawable) return 0;
+    // Asked once: whether the driver counts the age, or is the software renderer, whose
+    // swap copies the back buffer to the window and leaves it as it was (its GLX says
+    // "undefined" and counts no age, but that is how it swaps).
+    enum Known { kUnasked, kNothing, kCounted, kKept };
+    static Known known = kUnasked;
+    if (known == kUnasked) {
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string_view name = renderer ? renderer : "";
+        known = epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_EXT_buffer_age") ? kCounted
+                : name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos
+                    ? kKept
+                    : kNothing;
+    }
+    if (known == kKept) return swapped_ ? 1 : 0;
+    if (known != kCounted) return 0;
+    unsigned age = 0;
+    glXQueryDrawable(display, drawable, GLX_BACK_BUFFER_AGE_EXT, &age);
+    return static_cast<int>(age);
+}
 
 void GlContext::drawable_size(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
