@@ -179,18 +179,24 @@ GLuint Texture2D::gl_texture() {
         // GL rows run bottom-up: upload flipped so that v = 0 is the picture's bottom row.
         const size_t bpp = format_ == gl::PixelFormat::R8 ? 1 : 4;
         const size_t row = static_cast<size_t>(width_) * bpp;
-        std::vector<uint8_t> flipped(pixels_.size());
-        for (int y = 0; y < height_; ++y)
-            std::copy_n(pixels_.data() + static_cast<size_t>(height_ - 1 - y) * row, row,
-                        flipped.data() + static_cast<size_t>(y) * row);
-        texture_ = gl::create_texture(width_, height_, format_, flipped.empty() ? nullptr : flipped.data(), linear_);
+        const bool drop = !source_.empty();
+        if (drop) opaque();  // known before the pixels go
+        // Pixels that go after the upload are flipped where they lie, without a copy.
+        std::vector<uint8_t> copy;
+        if (!drop) copy.resize(pixels_.size());
+        uint8_t* flipped = drop ? pixels_.data() : copy.data();
+        const auto line = [&](std::vector<uint8_t>& v, int y) { return v.data() + static_cast<size_t>(y) * row; };
+        for (int y = 0; y < height_; ++y) {
+            if (!drop)
+                std::copy_n(line(pixels_, height_ - 1 - y), row, line(copy, y));
+            else if (y < height_ / 2)
+                std::swap_ranges(line(pixels_, y), line(pixels_, y) + row, line(pixels_, height_ - 1 - y));
+        }
+        texture_ = gl::create_texture(width_, height_, format_, pixels_.empty() ? nullptr : flipped, linear_);
         context_ = gl::current_context_serial();
         dirty_ = false;
         dirty_first_ = dirty_end_ = 0;
-        if (!source_.empty()) {
-            opaque();  // known before the pixels go
-            pixels_ = {};
-        }
+        if (drop) pixels_ = {};
     } else if (dirty_) {
         // Only the rows that changed (all of them unless told otherwise), flipped.
         const int first = dirty_end_ > dirty_first_ ? dirty_first_ : 0;
