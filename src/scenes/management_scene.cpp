@@ -311,7 +311,7 @@ void build_tactics(tl::Object& ui) {
     // Half the screen less half a tile on either end: the tile at a stop stands in the middle.
     constexpr float kTile = 260;
     const float pad = tl::service<tl::Input>().screen_size().x * 0.5f - kTile * 0.5f;
-    auto& scroll = scroll_view(fill(frame, "Scroll", 0, 16, 0, 84), true, {pad, pad, 10, 10}, 40);
+    auto& scroll = scroll_view(fill(frame, "Scroll", 0, 50, 0, 84), true, {pad, pad, 10, 10}, 40);
     scroll.inertia = false;  // the snapping does the gliding
     tl::Object& content = scroll.content->object();
     const char* formations[7] = {"4-4-2", "4-3-3", "4-2-3-1", "3-5-2", "5-3-2", "4-5-1", "3-4-3"};
@@ -327,6 +327,10 @@ void build_tactics(tl::Object& ui) {
     }
     tl::Object& title = place(frame, "Title", {0.5f, 1}, {0, -14}, {600, 60});
     label(title, "TACTICS", 44, paper, tl::TextAnchor::MiddleCenter, true);
+    // The board only shows the formations; say so, or a pick looks ignored.
+    tl::Object& note = place(frame, "Note", {0.5f, 0}, {0, 10}, {900, 44});
+    label(note, "Preview only: your squad keeps its formation", 30, paper.with_alpha(0.65f),
+          tl::TextAnchor::MiddleCenter);
     tl::Object& close = place(frame, "Close", {1, 1}, {-20, -14}, {84, 84});
     icon_button(close, "Icons/Close", kit::colors::grey, [] { TacticsPanel::instance->OpenCloseUI(); });
 }
@@ -451,16 +455,19 @@ void build_match_panel(tl::Object& ui) {
     panel(body, kit::colors::cream, 56, true);
     tl::Object& title = place(body, "Title", {0.5f, 1}, {0, -80}, {800, 100});
     label(title, "NEXT MATCH", 70, ink, tl::TextAnchor::MiddleCenter, true);
-    // Each side's caption, badge and power stand centred on its column.
+    // Each side's caption, badge and power stand centred on its column, in the colours
+    // the side wears in the match.
+    const tl::Color ours_color = kit::position_color(kit::kOurKit);
+    const tl::Color theirs_color = kit::position_color(kit::kRivalKit);
     tl::Object& ours = place(body, "OurCaption", {0.25f, 0.62f}, {0, 90}, {300, 60});
     ours.rect()->set_pivot({0.5f, 0.5f});
     label(ours, "YOUR TEAM", 36, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
     tl::Object& our_badge = place(body, "OurBadge", {0.25f, 0.62f}, {0, -30}, {180, 180});
     our_badge.rect()->set_pivot({0.5f, 0.5f});
-    image(our_badge, "Icons/Lightning", kit::colors::blue).preserve_aspect = true;
+    image(our_badge, "Icons/Lightning", ours_color).preserve_aspect = true;
     tl::Object& our_power = place(body, "OurPower", {0.25f, 0.4f}, {0, 0}, {360, 120});
     our_power.rect()->set_pivot({0.5f, 0.5f});
-    label(our_power, "0", 100, kit::colors::blue, tl::TextAnchor::MiddleCenter, true);
+    label(our_power, "0", 100, ours_color, tl::TextAnchor::MiddleCenter, true);
     tl::Object& versus = place(body, "Versus", {0.5f, 0.5f}, {0, 20}, {160, 120});
     label(versus, "VS", 80, ink, tl::TextAnchor::MiddleCenter, true);
     tl::Object& theirs = place(body, "TheirCaption", {0.75f, 0.62f}, {0, 90}, {300, 60});
@@ -468,10 +475,10 @@ void build_match_panel(tl::Object& ui) {
     label(theirs, "OPPONENT", 36, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
     tl::Object& enemy_power = place(body, "EnemyPower", {0.75f, 0.4f}, {0, 0}, {360, 120});
     enemy_power.rect()->set_pivot({0.5f, 0.5f});
-    label(enemy_power, "0", 100, kit::colors::red, tl::TextAnchor::MiddleCenter, true);
+    label(enemy_power, "0", 100, theirs_color, tl::TextAnchor::MiddleCenter, true);
     tl::Object& their_badge = place(body, "TheirBadge", {0.75f, 0.62f}, {0, -30}, {180, 180});
     their_badge.rect()->set_pivot({0.5f, 0.5f});
-    image(their_badge, "Icons/Lightning", kit::colors::red).preserve_aspect = true;
+    image(their_badge, "Icons/Lightning", theirs_color).preserve_aspect = true;
     // Children 3 and 6 are the two powers.
     our_power.set_sibling_index(3);
     enemy_power.set_sibling_index(6);

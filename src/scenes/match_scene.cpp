@@ -74,7 +74,6 @@ const tl::Vec3 kBallStart{0, kBallRadius + 0.005f, 1.1f};
 const tl::Vec3 kOpponentStart{-0.7f, 0, -4.5f};
 // The rivals wear the defenders' kit of the roster's models; their keeper the keepers'.
 constexpr int kOpponentModel = 21;
-constexpr int kOpponentPosition = 2;
 constexpr int kKeeperModel = 24;
 constexpr int kRefereeModel = 25;  // a keeper's model, in black
 const tl::Vec3 kKeeperStart{0, 0, kGoalZ - 0.7f};
@@ -307,8 +306,7 @@ void build_idle_figures(tl::Engine& engine, const Models& models) {
         int index;
         tl::Vec3 at;
     };
-    // Three of the roster's attackers in the user's red, three defenders in the rivals'
-    // violet.
+    // Three of the roster's attackers in the user's kit, three defenders in the rivals'.
     const Figure figures[] = {{11, {-6.5f, 0, 4}}, {12, {6, 0, 2}},    {13, {9, 0, 9}},
                               {20, {-9.5f, 0, 7}}, {22, {4.5f, 0, 11}}, {23, {-4.5f, 0, 13}}};
     for (const Figure& f : figures) {
@@ -554,7 +552,7 @@ void build_match_scene(tl::Engine& engine, tl::Scene&) {
     canvas.add_component<UIScaler>();
     // The badges wear the colours of the runner's and the opponent's shirts.
     const PositionEnum play_pos = asset ? asset->allCards->at(static_cast<size_t>(runner_model))->playPos : PositionEnum::Atk;
-    build_hud(canvas, *runner.get_component<EndMatchPlayer>(), jersey_color(static_cast<int>(play_pos)), jersey_color(kOpponentPosition));
+    build_hud(canvas, *runner.get_component<EndMatchPlayer>(), jersey_color(static_cast<int>(play_pos)), jersey_color(static_cast<int>(kit::kRivalKit)));
     tl::Object& blocker = kit::fill(canvas, "TransitionBlocker");
     auto& img = blocker.add_component<tl::Image>();
     img.set_color(tl::Color::clear());

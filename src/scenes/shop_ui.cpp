@@ -271,6 +271,15 @@ void build_purchase(tl::Object& shop) {
     raw.set_pointer_target(false);
     build_purchase_camera(shop.engine(), raw, body);
 
+    // A tap anywhere ends the celebration early; unanswered, it ends by itself.
+    tl::Object& hint = place(body, "TapHint", {0.5f, 0.5f}, {0, -590}, {900, 60});
+    label(hint, "Tap to continue", 38, paper.with_alpha(0.6f), tl::TextAnchor::MiddleCenter);
+    auto& skip = purchase.add_component<tl::Button>();
+    skip.pressed_tint = skip.normal_tint;  // the whole screen is the button: no flash
+    skip.add_on_click([] {
+        if (NewShopPanel::instance) NewShopPanel::instance->PurchaseScreenTapped();
+    });
+
     static const std::shared_ptr<tl::AnimatorController> controller = purchase_controller();
     purchase.add_component<tl::Animator>(controller);
 }

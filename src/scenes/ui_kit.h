@@ -33,6 +33,11 @@ inline constexpr tl::Color backdrop = tl::Color(0.02f, 0.05f, 0.08f, 0.72f);
 
 // The colour of a playing position (the same as its badge and jersey).
 tl::Color position_color(PositionEnum p);
+
+// The two sides of a match wear these positions' kits: the user's runner is one of his
+// attackers, the rival a defender. Every screen that shows the sides uses their colours.
+inline constexpr PositionEnum kOurKit = PositionEnum::Atk;
+inline constexpr PositionEnum kRivalKit = PositionEnum::Def;
 const char* position_name(PositionEnum p);
 
 // A UI object under parent, anchored at a normalized point with its pivot there.

@@ -167,34 +167,50 @@ void NewShopPanel::OpenBuyCompletePrompt(bool closeAfterBuy) {
 
     cardBoughtAnimator->play("CardRotateAnim", 0, 0);
 
+    // A screen cut short while it scaled takes its model off with it.
+    if (purchaseOpenTween.active() && purchaseModel && purchaseModel.get() != &model) purchaseModel->set_active(false);
     purchaseOpenTween.kill();
+    purchaseShowTimer.kill();
+    purchaseModel = model;
+    purchaseCloseAfterBuy = closeAfterBuy;
     purchaseOpenBgBlackImg->set_enabled(true);
     tl::Ref<NewShopPanel> self = this;
-    tl::Ref<tl::Object> modelRef = model;
     purchaseOpenTween = tl::scale_to(purchaseOpenRect->object(), tl::Vec3(1), 0.5f)
                             .ease(tl::Ease::InOutCirc)
-                            .on_complete([self, modelRef, closeAfterBuy] {
+                            .on_complete([self] {
                                 // The new signing stays on show for three seconds.
-                                tl::delay(3.0f, [self, modelRef, closeAfterBuy] {
-                                    if (!self || !modelRef) return;
-                                    self->CloseBuyCompletePrompt(*modelRef);
-                                    if (closeAfterBuy) self->OpenCloseUI();
-                                }).bind(self->object());
+                                if (!self) return;
+                                self->purchaseShowTimer = tl::delay(3.0f, [self] {
+                                                              if (self) self->EndPurchaseScreen();
+                                                          }).bind(self->object());
                             });
+}
+
+void NewShopPanel::PurchaseScreenTapped() {
+    if (!purchaseShowTimer.active()) return;
+    purchaseShowTimer.kill();
+    EndPurchaseScreen();
+}
+
+void NewShopPanel::EndPurchaseScreen() {
+    if (!purchaseModel) return;
+    CloseBuyCompletePrompt(*purchaseModel);
+    if (purchaseCloseAfterBuy) OpenCloseUI();
 }
 
 void NewShopPanel::CloseBuyCompletePrompt(tl::Object& model) {
     TransitionInputBlocker::instance->StartBlock();
     purchaseOpenTween.kill();
     AudioManager::Play(AudioClipName::ButtonSound);
-    model.set_active(false);
-    // The dim goes with the card, not before it: the shrinking card never stands bare
-    // over the shop.
+    // The dim and the model go with the card, not before it: the shrinking card never
+    // stands bare over the shop, nor beside an empty window.
     tl::Ref<tl::Image> backdrop = purchaseOpenBgBlackImg;
+    tl::Ref<tl::Object> shownModel = model;
     purchaseOpenTween = tl::scale_to(purchaseOpenRect->object(), tl::Vec3(0), 0.5f)
                             .ease(tl::Ease::InOutCirc)
-                            .on_complete([backdrop] {
+                            .on_complete([backdrop, shownModel] {
                                 if (backdrop) backdrop->set_enabled(false);
+                                if (shownModel) shownModel->set_active(false);
                                 unblock();
                             });
 }

@@ -57,6 +57,9 @@ public:
     void CloseBuyPrompt();
     void OpenBuyCompletePrompt(bool closeAfterBuy);
     void CloseBuyCompletePrompt(tl::Object& model);
+    // A tap on the purchase screen once it is fully shown ends it at once, as its
+    // three seconds would; taps while it scales are swallowed by the blocker.
+    void PurchaseScreenTapped();
 
     // The buy prompt's question for a player and a price.
     static std::string PromptText(const std::string& cardName, int cardValue);
@@ -65,5 +68,11 @@ private:
     // Scales a pop-up's body open (1) or shut (0); the blocker lifts when it is done.
     tl::Tween ScaleBody(tl::RectTransform& body, float to);
     void ShowWallet();
+    void EndPurchaseScreen();
     bool firstFillPending = false;
+    // The purchase screen on show: its three-second wait, its model, and whether the
+    // shop goes with it.
+    tl::Tween purchaseShowTimer;
+    tl::Ref<tl::Object> purchaseModel;
+    bool purchaseCloseAfterBuy = false;
 };

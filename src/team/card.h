@@ -43,6 +43,8 @@ public:
     void ChangeCardTransperancy(bool instant, bool toZero);
     Positions* GetClosestTargetPos(tl::Vec3 vec, float maxDistance);
     void OpenTrainUI();
+    // The slot the card stood on when the press or the swap began (-1: the hand).
+    int SlotBeforeDrag() const { return slotBeforeDrag; }
 
 private:
     void StartMovement();

@@ -1,6 +1,7 @@
 #include "platform/core/service.h"
 #include "training/player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/level_manager.h"
@@ -42,6 +43,27 @@ void Player::update() {
             StartCooling();
         }
         if (LevelManager::gamestate == GameState::Normal && selectedCard) selectedCard->MouseRelease();
+    }
+}
+
+void Player::on_app_pause(bool paused) {
+    if (paused) PutMovingCardsBackForSave();
+}
+void Player::on_app_focus(bool focused) {
+    if (!focused) PutMovingCardsBackForSave();
+}
+void Player::on_app_quit() { PutMovingCardsBackForSave(); }
+
+void Player::PutMovingCardsBackForSave() {
+    const auto taken = [this](int slot) {
+        return std::any_of(ownedCards.begin(), ownedCards.end(),
+                           [slot](const tl::Ref<Card>& c) { return c && c->cardData->lastPosIndex == slot; });
+    };
+    // Only pitch cards in flight: lifted (or flying back) off their slot, the record says
+    // "hand" while the card is not in it. Wherever it lands next writes the record again.
+    for (const tl::Ref<Card>& card : ownedCards) {
+        if (!card || card->isOnCardPanel || card->SlotBeforeDrag() < 0 || card->cardData->lastPosIndex != -1) continue;
+        if (!taken(card->SlotBeforeDrag())) card->cardData->lastPosIndex = card->SlotBeforeDrag();
     }
 }
 

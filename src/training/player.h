@@ -26,6 +26,9 @@ public:
 
     void on_create() override;
     void update() override;
+    void on_app_pause(bool paused) override;
+    void on_app_focus(bool focused) override;
+    void on_app_quit() override;
 
     void StartInputTween(int savedIdx);
     void StopInputTween(bool restart, float duration);
@@ -34,6 +37,10 @@ public:
     bool Resting() const { return resting; }
 
 private:
+    // A save while a pitch card is lifted or on its way must not keep it off the pitch:
+    // its record goes back to the slot it left. Runs before the level manager saves,
+    // which is created after this controller and so hears the same event later.
+    void PutMovingCardsBackForSave();
     void StartCooling();
     void EffortStep();
     tl::Ref<MidfielderBehaviour> modelToChange;

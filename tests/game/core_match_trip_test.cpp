@@ -16,6 +16,8 @@
 #include "platform/audio/audio.h"
 #include "platform/io/analytics_client.h"
 #include "platform/io/files.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "rewards/bonus_text_parent.h"
 #include "settings/analytics_manager.h"
 #include "team/card.h"
@@ -273,4 +275,28 @@ TEST_F(MatchTrip, AnalyticsNumbersEachMatchByTheWinsBeforeItAndIsWrittenWhenFlus
     AnalyticsManager::Instance->SendLevelEnd(2, true);
     quit();
     EXPECT_EQ(lines().size(), expected.size() + 2);
+}
+
+// The match panel and the match's score board dress each side alike, and the two sides
+// apart.
+TEST_F(MatchTrip, EachSideWearsOneColourOnThePanelAndInTheMatch) {
+    start_past_welcome();
+    auto image_color = [this](const std::string& path) {
+        tl::Object* o = find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->get_component<tl::Image>()->color() : tl::Color();
+    };
+    tap(centre("Canvas/UIMain/SidePanelsParent/MatchButton"));
+    seconds(0.7f);
+    const tl::Color ours = image_color("Canvas/UIMain/MatchPanel/Body/OurBadge");
+    const tl::Color theirs = image_color("Canvas/UIMain/MatchPanel/Body/TheirBadge");
+    EXPECT_EQ(find("Canvas/UIMain/MatchPanel/Body/OurPower")->get_component<tl::Text>()->color(), ours);
+    EXPECT_EQ(find("Canvas/UIMain/MatchPanel/Body/EnemyPower")->get_component<tl::Text>()->color(), theirs);
+    EXPECT_NE(ours, theirs);
+
+    tap(centre("Canvas/UIMain/MatchPanel/Body/Play"));
+    seconds(kToNextScene + 0.3f);
+    ASSERT_EQ(scene(), 1);
+    EXPECT_EQ(image_color("Canvas/Hud/ScoreBoard/Home"), ours) << "the user's side";
+    EXPECT_EQ(image_color("Canvas/Hud/ScoreBoard/Away"), theirs) << "the rival";
 }

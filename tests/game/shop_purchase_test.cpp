@@ -216,3 +216,56 @@ TEST_F(ShopTest, ThePointerIsBlockedWhilePopUpsScale) {
     EXPECT_FALSE(blocking());
     EXPECT_TRUE(hidden(*shop().purchaseOpenRect));
 }
+
+// The purchase screen ends by a tap or by its own three seconds, and either way the card,
+// the model's window and the dim leave together: never a bare box beside the card.
+TEST_F(ShopTest, ThePurchaseScreenClosesWholeOnATapOrByItself) {
+    struct Case {
+        const char* name;
+        float tapAfter;  // seconds after the screen is shown; < 0: no tap
+        float closedBy;  // seconds after the screen is shown
+        int slot;
+    };
+    const Case cases[] = {{"tapped", 1.0f, 1.6f, 1}, {"left alone", -1, 3.6f, 2}};
+    start_past_welcome();
+    GameManager::TotalCoin(5000);
+    open_shop();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_prompt(c.slot);
+        const tl::Object& model = *Player::instance->playerModels.at(static_cast<size_t>(offer(c.slot).savedIndex));
+        tap_on(accept_button());
+        seconds(0.6f);
+        ASSERT_TRUE(shown(*shop().purchaseOpenRect));
+        const int sounds = button_sounds();
+
+        float t = 0, closedAt = -1;
+        while (t < 6.0f) {
+            if (c.tapAfter >= 0 && t < c.tapAfter && t + 1.0f / 60 >= c.tapAfter) {
+                tap({540, 1600});  // on the dim, off the card
+                t += 2.0f / 60;
+            } else {
+                frames(1);
+                t += 1.0f / 60;
+            }
+            if (!hidden(*shop().purchaseOpenRect)) {
+                ASSERT_TRUE(model.active_self()) << "the model's window is empty at " << t << " s";
+                ASSERT_TRUE(shop().purchaseOpenBgBlackImg->enabled()) << "the card stands bare at " << t << " s";
+            } else if (closedAt < 0) {
+                closedAt = t;
+            }
+        }
+        ASSERT_GE(closedAt, 0);
+        EXPECT_LE(closedAt, c.closedBy);
+        if (c.tapAfter >= 0) {
+            EXPECT_GE(closedAt, c.tapAfter);
+        }
+        EXPECT_FALSE(model.active_self());
+        EXPECT_FALSE(shop().purchaseOpenBgBlackImg->enabled());
+        EXPECT_FALSE(blocking());
+        // It closed once, and the shop it was bought from stays open.
+        EXPECT_EQ(button_sounds() - sounds, 1);
+        EXPECT_TRUE(shop().isOpen);
+        EXPECT_TRUE(shown(*shop().shopRect));
+    }
+}

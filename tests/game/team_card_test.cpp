@@ -297,3 +297,63 @@ TEST_F(TeamTest, BottomEdgeOpensTheHandForACarriedCardButNotForAPressOnTheKeeper
     seconds(0.6f);
     EXPECT_TRUE(in_hand(card));
 }
+
+// ----- closing the game in the middle of a drag ------------------------------------------
+
+// The game saves as it closes; a card that is lifted or still flying at that moment is
+// saved on the slot it left, so the next start shows the squad as it was before the drag.
+TEST_F(TeamTest, ClosingTheGameMidDragKeepsTheSquadAsItWasBeforeTheDrag) {
+    const tl::Vec2 open_pitch{540, 450};  // among the attackers: no slot for a defender
+    struct Case {
+        const char* moment;
+        bool release;
+        bool onTeamMate;
+    };
+    const Case cases[] = {
+        {"lifted, the finger still down", false, false},
+        {"released over open pitch, flying home", true, false},
+        {"dropped on a team-mate, both flying", true, true},
+    };
+    start_past_welcome();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        const tl::Vec2 from = centre_of(*card_on(2));
+        const tl::Vec2 to = c.onTeamMate ? centre(slot_path(3)) : open_pitch;
+        down(from);
+        hold_at(from, 0.2f);
+        glide(from, to, 0.3f);
+        hold_at(to, 0.5f);
+        ASSERT_EQ(record(2).lastPosIndex, -1) << "the card is lifted";
+        if (c.release) {
+            up();
+            frames(2);
+        }
+        quit();
+        start();
+        EXPECT_EQ(record(2).lastPosIndex, 2);
+        EXPECT_EQ(record(3).lastPosIndex, 3);
+        for (int i = 0; i < 11; ++i) EXPECT_NE(card_on(i), nullptr) << "slot " << i;
+        EXPECT_EQ(TeamScorePanel::instance->placedPlayerCount, 11);
+        EXPECT_TRUE(hand().cardsInContent.empty());
+    }
+
+    // Losing focus saves too; the drag goes on and lands where it is dropped.
+    Card& mover = *card_on(2);
+    Card& other = *card_on(3);
+    const tl::Vec2 from = centre_of(mover);
+    down(from);
+    hold_at(from, 0.2f);
+    glide(from, open_pitch, 0.3f);
+    rt->queue_focus(false);
+    frames(1);
+    rt->queue_focus(true);
+    glide(open_pitch, centre(slot_path(3)), 0.3f);
+    hold_at(centre(slot_path(3)), 0.5f);
+    up();
+    seconds(0.6f);
+    EXPECT_EQ(card_on(3), &mover);
+    EXPECT_EQ(card_on(2), &other);
+    EXPECT_EQ(record(2).lastPosIndex, 3);
+    EXPECT_EQ(record(3).lastPosIndex, 2);
+    EXPECT_EQ(TeamScorePanel::instance->placedPlayerCount, 11);
+}

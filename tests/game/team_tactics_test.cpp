@@ -74,3 +74,18 @@ TEST_F(TacticsTest, SnappingWaitsForTheReleaseAndStopsWhenThePanelCloses) {
     frames(10);
     EXPECT_FLOAT_EQ(value(), 0.9f) << "a closed panel leaves its list alone";
 }
+
+// The board changes no formation, and says so under the tiles, clear of them.
+TEST_F(TacticsTest, TheBoardSaysItIsOnlyAPreviewClearOfTheTiles) {
+    tl::Object* note = find("Canvas/UIMain/TacticsPanel/Frame/Note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->active_in_hierarchy());
+    EXPECT_NE(note->get_component<tl::Text>()->text().find("Preview"), std::string::npos);
+    const tl::Rect below = note->rect()->world_rect();
+    const tl::Rect frame = find("Canvas/UIMain/TacticsPanel/Frame")->rect()->world_rect();
+    EXPECT_GE(below.y, frame.y);
+    for (int i = 0; i < 7; ++i) {
+        const tl::Rect tile = items->child(i)->rect()->world_rect();
+        EXPECT_GE(tile.y, below.y + below.h) << "tile " << i << " covers the note";
+    }
+}
