@@ -10,6 +10,7 @@
 #include "io_temp_dir.h"
 #include "platform/app/runtime.h"
 #include "platform/io/resources.h"
+#include "platform/render/gl.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 #include "platform/ui/sprite.h"
@@ -91,6 +92,44 @@ TEST(Texture, PicturesFromFilesLetGoOfTheirPixelsOnTheGpu) {
     const auto made = Texture2D::from_pixels(2, 1, {1, 2, 3, 255, 4, 5, 6, 255});
     EXPECT_NE(made->gl_texture(), 0u);
     EXPECT_TRUE(made->holds_pixels());
+}
+
+// Rows changed after the upload reach the GPU, and only those rows are sent (the ones
+// changed behind the texture's back, without telling it, stay as they were uploaded).
+TEST(Texture, ChangedRowsReachTheGpuInTheirPlace) {
+    Runtime rt(RuntimeOptions{});
+    if (!rt.get<Renderer>().ensure_context()) GTEST_SKIP() << "this machine cannot draw offscreen";
+    constexpr int kW = 8, kH = 6;
+    std::vector<uint8_t> start(kW * kH);
+    for (size_t i = 0; i < start.size(); ++i) start[i] = static_cast<uint8_t>(i);
+    const auto t = Texture2D::from_pixels(kW, kH, start, gl::PixelFormat::R8);
+    ASSERT_NE(t->gl_texture(), 0u);
+    std::vector<uint8_t> expected = start;
+    const auto mark = [&](int row, uint8_t v) {
+        for (int x = 0; x < kW; ++x) expected[static_cast<size_t>(row * kW + x)] = v;
+    };
+    // Two edits before the next draw: rows 1 and 4 (and the rows between) go up.
+    std::fill_n(t->edit_rows(1, 1).begin() + 1 * kW, kW, uint8_t{200});
+    std::fill_n(t->edit_rows(4, 1).begin() + 4 * kW, kW, uint8_t{201});
+    mark(1, 200);
+    mark(4, 201);
+    t->gl_texture();
+    // Row 0 changed without telling: a partial upload of row 5 leaves it alone.
+    std::vector<uint8_t>& quiet = t->edit_rows(5, 1);
+    std::fill_n(quiet.begin(), kW, uint8_t{99});
+    std::fill_n(quiet.begin() + 5 * kW, kW, uint8_t{202});
+    mark(5, 202);
+    const GLuint id = t->gl_texture();
+
+    std::vector<uint8_t> gpu(kW * kH);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, gpu.data());
+    // GL rows run bottom-up.
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            EXPECT_EQ(gpu[static_cast<size_t>((kH - 1 - y) * kW + x)], expected[static_cast<size_t>(y * kW + x)])
+                << "row " << y << ", column " << x;
 }
 
 }  // namespace

@@ -2,19 +2,39 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
 
 #include "platform/render/gl.h"
+
+// Last: the X11 headers define names (None, Bool, Status) that others use.
+#include <epoxy/glx.h>
 
 namespace tl {
 
 namespace {
 unsigned g_next_serial = 1;
 
+// The software renderer shades on as many threads as it is told to when its first screen
+// is made (every core, untold). The game's frames are small; beyond a few threads the
+// switching among them costs more CPU than the shading they share, so the game sets its
+// own default (four, or fewer on a smaller machine) unless the player has set one.
+constexpr unsigned kRenderThreads = 4;
+
+void default_render_threads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned threads = cores == 0 ? kRenderThreads : std::min(cores, kRenderThreads);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
 // SDL unloads the GL driver with the last GL window and stops video with its last user.
 // The first context takes a hold on both that it never gives back: the driver (and its
 // one-time allocations) stays loaded for the run, and later contexts find it ready.
 void hold_video_and_driver() {
+    default_render_threads();
     static bool held = false;
     if (held) return;
     held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
@@ -70,6 +90,7 @@ std::unique_ptr<GlContext> GlContext::for_window(SDL_Window* window, std::string
 
 std::unique_ptr<GlContext> GlContext::offscreen(std::string& error) {
     std::unique_ptr<GlContext> ctx(new GlContext());
+    default_render_threads();
     // SDL video stays up once started: it holds the loaded driver.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         // Headless drawing never needs a display.
@@ -106,7 +127,37 @@ void GlContext::make_current() {
     gl::set_current_context_serial(serial_);
 }
 
-void GlContext::swap() { SDL_GL_SwapWindow(window_); }
+void GlContext::swap() {
+    SDL_GL_SwapWindow(window_);
+    swapped_ = true;
+}
+
+int GlContext::back_buffer_age() const {
+    if (!window_ || owns_window_) return 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") return 0;
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!display || !drawable) return 0;
+    // Asked once: whether the driver counts the age, or is the software renderer, whose
+    // swap copies the back buffer to the window and leaves it as it was (its GLX says
+    // "undefined" and counts no age, but that is how it swaps).
+    enum Known { kUnasked, kNothing, kCounted, kKept };
+    static Known known = kUnasked;
+    if (known == kUnasked) {
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string_view name = renderer ? renderer : "";
+        known = epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_EXT_buffer_age") ? kCounted
+                : name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos
+                    ? kKept
+                    : kNothing;
+    }
+    if (known == kKept) return swapped_ ? 1 : 0;
+    if (known != kCounted) return 0;
+    unsigned age = 0;
+    glXQueryDrawable(display, drawable, GLX_BACK_BUFFER_AGE_EXT, &age);
+    return static_cast<int>(age);
+}
 
 void GlContext::drawable_size(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 

@@ -30,6 +30,10 @@ public:
     bool owns_window() const { return owns_window_; }
     // Shows the window's back buffer (window contexts only).
     void swap();
+    // How many swaps ago the back buffer's pixels were drawn, when the driver tells (1:
+    // it still holds the picture shown before the last swap); 0 when its pixels are
+    // unknown, and then it must be drawn whole.
+    int back_buffer_age() const;
     // The window's drawable size in pixels.
     void drawable_size(int& width, int& height) const;
     unsigned serial() const { return serial_; }
@@ -38,6 +42,7 @@ private:
     GlContext() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
+    bool swapped_ = false;     // shown at least once
     bool owns_window_ = false;
     unsigned serial_ = 0;
 };

@@ -213,11 +213,24 @@ bool Renderer::present() {
     frame_holds_shown_ = true;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
-    glClearColor(0.05f, 0.07f, 0.06f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (partial && context_->back_buffer_age() == 1) {
+        // The back buffer still holds the picture shown: only the part that changed is
+        // copied again, with the same mapping as a whole copy.
+        const float fx = r.w / static_cast<float>(width_), fy = r.h / static_cast<float>(height_);
+        const GLint x0 = std::max(0, static_cast<GLint>(std::floor(r.x + damage.x * fx)) - 2);
+        const GLint y0 = std::max(0, static_cast<GLint>(std::floor(r.y + damage.y * fy)) - 2);
+        const GLint x1 = std::min(dw, static_cast<GLint>(std::ceil(r.x + (damage.x + damage.w) * fx)) + 2);
+        const GLint y1 = std::min(dh, static_cast<GLint>(std::ceil(r.y + (damage.y + damage.h) * fy)) + 2);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    } else {
+        glClearColor(0.05f, 0.07f, 0.06f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->id());
     glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), static_cast<GLint>(r.x), static_cast<GLint>(r.y),
                       static_cast<GLint>(r.x + r.w), static_cast<GLint>(r.y + r.h), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     context_->swap();
     return true;

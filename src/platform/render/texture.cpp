@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -104,9 +105,23 @@ std::vector<uint8_t>& Texture2D::edit_pixels() {
     if (pixels_.empty() && !source_.empty()) reload();
     source_.clear();  // the pixels are the game's own now
     dirty_ = true;
+    dirty_first_ = dirty_end_ = 0;
     opaque_ = -1;
     ++version_;
     return pixels_;
+}
+
+std::vector<uint8_t>& Texture2D::edit_rows(int first, int count) {
+    const bool whole = dirty_ && dirty_first_ == 0 && dirty_end_ == 0;
+    const int prev_first = dirty_first_, prev_end = dirty_end_;
+    const bool was_dirty = dirty_;
+    std::vector<uint8_t>& pixels = edit_pixels();
+    first = std::clamp(first, 0, height_);
+    const int end = std::clamp(first + std::max(0, count), first, height_);
+    if (whole || end <= first) return pixels;  // a whole upload is due anyway, or nothing changes
+    dirty_first_ = was_dirty ? std::min(prev_first, first) : first;
+    dirty_end_ = was_dirty ? std::max(prev_end, end) : end;
+    return pixels;
 }
 
 void Texture2D::reload() const {
@@ -164,26 +179,37 @@ GLuint Texture2D::gl_texture() {
         // GL rows run bottom-up: upload flipped so that v = 0 is the picture's bottom row.
         const size_t bpp = format_ == gl::PixelFormat::R8 ? 1 : 4;
         const size_t row = static_cast<size_t>(width_) * bpp;
-        std::vector<uint8_t> flipped(pixels_.size());
-        for (int y = 0; y < height_; ++y)
-            std::copy_n(pixels_.data() + static_cast<size_t>(height_ - 1 - y) * row, row,
-                        flipped.data() + static_cast<size_t>(y) * row);
-        texture_ = gl::create_texture(width_, height_, format_, flipped.empty() ? nullptr : flipped.data(), linear_);
+        const bool drop = !source_.empty();
+        if (drop) opaque();  // known before the pixels go
+        // Pixels that go after the upload are flipped where they lie, without a copy.
+        std::vector<uint8_t> copy;
+        if (!drop) copy.resize(pixels_.size());
+        uint8_t* flipped = drop ? pixels_.data() : copy.data();
+        const auto line = [&](std::vector<uint8_t>& v, int y) { return v.data() + static_cast<size_t>(y) * row; };
+        for (int y = 0; y < height_; ++y) {
+            if (!drop)
+                std::copy_n(line(pixels_, height_ - 1 - y), row, line(copy, y));
+            else if (y < height_ / 2)
+                std::swap_ranges(line(pixels_, y), line(pixels_, y) + row, line(pixels_, height_ - 1 - y));
+        }
+        texture_ = gl::create_texture(width_, height_, format_, pixels_.empty() ? nullptr : flipped, linear_);
         context_ = gl::current_context_serial();
         dirty_ = false;
-        if (!source_.empty()) {
-            opaque();  // known before the pixels go
-            pixels_ = {};
-        }
+        dirty_first_ = dirty_end_ = 0;
+        if (drop) pixels_ = {};
     } else if (dirty_) {
+        // Only the rows that changed (all of them unless told otherwise), flipped.
+        const int first = dirty_end_ > dirty_first_ ? dirty_first_ : 0;
+        const int end = dirty_end_ > dirty_first_ ? dirty_end_ : height_;
         const size_t bpp = format_ == gl::PixelFormat::R8 ? 1 : 4;
         const size_t row = static_cast<size_t>(width_) * bpp;
-        std::vector<uint8_t> flipped(pixels_.size());
-        for (int y = 0; y < height_; ++y)
-            std::copy_n(pixels_.data() + static_cast<size_t>(height_ - 1 - y) * row, row,
-                        flipped.data() + static_cast<size_t>(y) * row);
-        gl::update_texture(texture_, 0, 0, width_, height_, format_, flipped.data());
+        std::vector<uint8_t> flipped(static_cast<size_t>(end - first) * row);
+        for (int y = first; y < end; ++y)
+            std::copy_n(pixels_.data() + static_cast<size_t>(y) * row, row,
+                        flipped.data() + static_cast<size_t>(end - 1 - y) * row);
+        gl::update_texture(texture_, 0, height_ - end, width_, end - first, format_, flipped.data());
         dirty_ = false;
+        dirty_first_ = dirty_end_ = 0;
     }
     return texture_;
 }

@@ -44,6 +44,9 @@ public:
     bool holds_pixels() const { return !pixels_.empty(); }
     // Changes CPU pixels; the GPU copy follows at the next draw. Rows top-down.
     std::vector<uint8_t>& edit_pixels();
+    // The same, for a change that stays within `count` rows from `first` (top-down): only
+    // those rows go to the GPU again.
+    std::vector<uint8_t>& edit_rows(int first, int count);
     // Goes up with every change of the pixels.
     uint64_t version() const { return version_; }
     // Every pixel fully opaque (one-channel textures never count as opaque).
@@ -64,6 +67,7 @@ private:
     mutable std::vector<uint8_t> pixels_;
     std::filesystem::path source_;  // the file the pixels came from, while unchanged
     bool dirty_ = true;
+    int dirty_first_ = 0, dirty_end_ = 0;  // the rows to upload again (all when both 0)
     uint64_t version_ = 0;
     mutable int8_t opaque_ = -1;  // unknown until asked
     bool linear_ = true;

@@ -44,7 +44,7 @@ bool GlyphAtlas::add(int w, int h, const uint8_t* bitmap, Vec4& uv) {
         shelf_h_ = 0;
     }
     if (shelf_y_ + h + 1 > kSize || w + 2 > kSize) return false;
-    std::vector<uint8_t>& pixels = texture_->edit_pixels();
+    std::vector<uint8_t>& pixels = texture_->edit_rows(shelf_y_, h);
     for (int row = 0; row < h; ++row)
         std::copy_n(bitmap + static_cast<size_t>(row) * static_cast<size_t>(w), w,
                     pixels.data() + static_cast<size_t>(shelf_y_ + row) * kSize + static_cast<size_t>(shelf_x_));
