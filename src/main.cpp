@@ -20,3 +20,12 @@ int main(int argc, char** argv) {
     }
     return tl::run_app(argc, argv, register_game, kCommands);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build (the tests') checks leaks at exit by walking every thread's dynamic
+// thread-local storage; the software OpenGL driver's render threads can leave it a stale
+// range that crashes the checker itself after a run that drew 3D. Leaks are still checked.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
