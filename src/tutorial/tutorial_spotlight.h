@@ -16,4 +16,6 @@ private:
     tl::Ref<tl::Image> backdrop;
     // The pieces (the children of the ring) take the backdrop's colour (its alpha changes between steps).
     void Follow();
+    // Widens the hole from the ring's square to the button the ring points at.
+    void OpenOverTarget();
 };

@@ -19,6 +19,7 @@
 #include "team/card_panel.h"
 #include "training/player.h"
 #include "tutorial/tutorial_panel.h"
+#include "tutorial/tutorial_target.h"
 
 namespace {
 
@@ -234,10 +235,14 @@ TEST_F(TutorialTest, TheShadeLeavesTheRingedButtonAsBrightAsTheGameDrawsIt) {
         SCOPED_TRACE(c.what);
         c.reach();
         const tl::Vec2 ring = area();
-        // A point just beside the ring, still on the pop-up the ring is about; without a
-        // ring, one on the pitch below the words.
-        const float reach = tutorial().currentArea->object().rect()->world_rect().w / 2 + 40;
-        const tl::Vec2 beside = c.ring ? ring + tl::Vec2(reach, 0) : ring + tl::Vec2(0, 400);
+        // A point just above the ring and the button it is about (the hole takes in both;
+        // the finger comes from below), still on the pop-up; without a ring, one on the pitch below the words.
+        const tl::Object& areaObject = tutorial().currentArea->object();
+        float reach = areaObject.rect()->world_rect().h / 2;
+        if (const auto* aim = areaObject.get_component<TutorialTarget>())
+            if (const tl::Object* target = rt->engine().find_path(aim->path); target && target->rect())
+                reach = std::max(reach, target->rect()->world_rect().h / 2);
+        const tl::Vec2 beside = c.ring ? ring - tl::Vec2(0, reach + 40) : ring + tl::Vec2(0, 400);
         ASSERT_TRUE(rt->screenshot(file("with.png")));
         tutorial().object().set_active(false);
         ASSERT_TRUE(rt->screenshot(file("without.png")));
