@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/level_manager.h"
+#include "bench_support.h"
 #include "platform/app/runtime.h"
 #include "platform/core/rect_transform.h"
 #include "platform/render/gl.h"
@@ -44,16 +45,8 @@ struct Game {
         rt.engine().load_scene_now(scene);
         rt.step_seconds(0.5f);
     }
-    void tap(Vec2 at) {
-        rt.input().feed_pointer_down(at);
-        rt.step_frame();
-        rt.input().feed_pointer_up();
-        rt.step_frame();
-    }
-    void tap_on(const std::string& path) {
-        const Rect r = rt.engine().find_path(path)->rect()->world_rect();
-        tap({r.x + r.w * 0.5f, rt.screen_size().y - (r.y + r.h * 0.5f)});
-    }
+    void tap(Vec2 at) { tl::bench::tap(rt, at); }
+    void tap_on(const std::string& path) { tl::bench::tap_on(rt, path); }
     // Past the first-run tutorial: the welcome, then straight to its last step, whose
     // press completes it.
     void past_welcome() {

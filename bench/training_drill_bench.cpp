@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bench_support.h"
 #include "platform/app/runtime.h"
 #include "platform/core/rect_transform.h"
 #include "scenes/game_scenes.h"
@@ -36,16 +37,8 @@ struct Training {
         performer->ballSpawnType = 2;
         rt.step_seconds(3);  // the waves fill the field
     }
-    void tap(Vec2 at) {
-        rt.input().feed_pointer_down(at);
-        rt.step_frame();
-        rt.input().feed_pointer_up();
-        rt.step_frame();
-    }
-    void tap_on(const std::string& path) {
-        const Rect r = rt.engine().find_path(path)->rect()->world_rect();
-        tap({r.x + r.w * 0.5f, rt.screen_size().y - (r.y + r.h * 0.5f)});
-    }
+    void tap(Vec2 at) { tl::bench::tap(rt, at); }
+    void tap_on(const std::string& path) { tl::bench::tap_on(rt, path); }
     Runtime rt;
     MidfielderBehaviour* performer = nullptr;
 };
