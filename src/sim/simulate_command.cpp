@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/app/cmdline.h"
 #include "sim/simulation.h"
 
 namespace {
@@ -54,12 +55,9 @@ std::string parse(std::span<const std::string_view> args, Arguments& a) {
     a.options.rhythms = default_rhythms();
     a.options.workers = cores();
     for (size_t i = 0; i < args.size(); ++i) {
-        std::string_view flag = args[i];
-        std::optional<std::string_view> inline_value;
-        if (const size_t eq = flag.find('='); flag.starts_with("--") && eq != std::string_view::npos) {
-            inline_value = flag.substr(eq + 1);
-            flag = flag.substr(0, eq);
-        }
+        const tl::FlagArgument argument = tl::split_flag(args[i]);
+        const std::string_view flag = argument.flag;
+        const std::optional<std::string_view> inline_value = argument.inline_value;
         const std::string name(flag);
         auto value = [&]() -> std::optional<std::string_view> {
             if (inline_value) return inline_value;

@@ -27,6 +27,12 @@ bool parse_size(std::string_view text, int& w, int& h) {
 
 }  // namespace
 
+FlagArgument split_flag(std::string_view argument) {
+    if (const size_t eq = argument.find('='); argument.starts_with("--") && eq != std::string_view::npos)
+        return {argument.substr(0, eq), argument.substr(eq + 1)};
+    return {argument, std::nullopt};
+}
+
 CommandLineResult parse_command_line(std::span<const std::string_view> args) {
     CommandLineResult result;
     CommandLine& o = result.options;
@@ -36,12 +42,9 @@ CommandLineResult parse_command_line(std::span<const std::string_view> args) {
     };
 
     for (size_t i = 0; i < args.size(); ++i) {
-        std::string_view flag = args[i];
-        std::optional<std::string_view> inline_value;
-        if (const size_t eq = flag.find('='); flag.starts_with("--") && eq != std::string_view::npos) {
-            inline_value = flag.substr(eq + 1);
-            flag = flag.substr(0, eq);
-        }
+        const FlagArgument argument = split_flag(args[i]);
+        const std::string_view flag = argument.flag;
+        const std::optional<std::string_view> inline_value = argument.inline_value;
         const std::string name(flag);
         auto switch_flag = [&](bool& target) {
             if (inline_value) return false;

@@ -25,6 +25,14 @@ struct CommandLine {
     bool version = false;
 };
 
+// One argument split at its first '=' when it is a long flag ("--seed=3" gives "--seed"
+// and "3"); anything else is the flag alone.
+struct FlagArgument {
+    std::string_view flag;
+    std::optional<std::string_view> inline_value;
+};
+FlagArgument split_flag(std::string_view argument);
+
 struct CommandLineResult {
     CommandLine options;
     std::string error;  // one line; empty when the arguments were fine
