@@ -7,6 +7,7 @@
 
 #include "platform/app/runtime.h"
 #include "platform/core/log.h"
+#include "platform/render/damage.h"
 #include "platform/render/texture.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/ui/mesh.h"
@@ -114,19 +115,30 @@ bool Renderer::render(float scale, const Rect* damage) {
         if (damage) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(sx, sy, std::max(0, sx1 - sx), std::max(0, sy1 - sy));
+            // Only the shapes that reach into the scissor: the rest would cost the
+            // rasteriser their vertices and batches for no pixel.
+            shapes_within(mesh, {static_cast<float>(sx) / s, static_cast<float>(sy) / s,
+                                 static_cast<float>(sx1 - sx) / s, static_cast<float>(sy1 - sy) / s},
+                          part_);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        ui_->draw(mesh, target, {static_cast<float>(width_), static_cast<float>(height_)});
+        ui_->draw(damage ? part_ : mesh, target, {static_cast<float>(width_), static_cast<float>(height_)});
     }
     glDisable(GL_SCISSOR_TEST);
     return true;
 }
 
-// Where the UI triangles of this frame differ from those on the window: false when the
-// frame must be drawn whole (3D drawn, other triangles, batches or textures).
+// Where the pixels of this frame can differ from those on the window (empty: nowhere):
+// false when the frame must be drawn whole (3D drawn, other triangles, batches or
+// textures).
 bool Renderer::damage_since_shown(Rect& damage) const {
-    return rest_same_ && shown_flat_ && now_flat_ && changed_area(shown_mesh_, now_mesh_, damage);
+    if (!rest_same_ || !shown_flat_ || !now_flat_) return false;
+    Ui* ui = runtime_.engine().find_system<Ui>();
+    if (!ui) return false;
+    GlyphAtlas& atlas = ui->fonts().atlas();
+    const Vec4 white = atlas.white_uv();
+    return visible_change(shown_mesh_, now_mesh_, {atlas.texture().get(), {white.x, white.y}}, damage);
 }
 
 bool Renderer::same_as_shown(int w, int h) {
@@ -155,8 +167,7 @@ bool Renderer::same_as_shown(int w, int h) {
     }
     const UiMesh& mesh = ui->build_mesh();
     mesh_built_ = true;
-    now_mesh_.vertices = mesh.vertices;
-    now_mesh_.indices = mesh.indices;
+    now_mesh_ = mesh;
     for (const UiBatch& b : mesh.batches) {
         append(&b, sizeof b);
         if (b.texture) {
@@ -209,6 +220,11 @@ bool Renderer::present() {
     // changed little, only the part that changed.
     Rect damage;
     const bool partial = was_shown && damage_since_shown(damage);
+    if (partial && (damage.w <= 0 || damage.h <= 0)) {
+        // Whatever changed is hidden under what did not: the window shows this frame already.
+        mesh_built_ = false;
+        return false;
+    }
     if (r.w <= 0 || !render(std::min(1.0f, r.w / static_cast<float>(width_)), partial ? &damage : nullptr)) return false;
     frame_holds_shown_ = true;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

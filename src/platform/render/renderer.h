@@ -105,11 +105,12 @@ private:
     bool mesh_built_ = false;  // this frame's UI mesh is built already
     // The UI triangles on the window and the state they were drawn in, for drawing again
     // only the part of a frame that changed.
-    UiMesh shown_mesh_, now_mesh_;  // their vertices and indices
+    UiMesh shown_mesh_, now_mesh_;
+    UiMesh part_;  // the shapes a partial redraw draws
     bool shown_flat_ = false, now_flat_ = false;  // no pass drew anything
-    bool frame_holds_shown_ = false;
+    bool frame_holds_shown_ = false;  // the framebuffer holds the picture on the window
     size_t shown_rest_ = 0;   // bytes of shown_ before its triangles
-    bool rest_same_ = false;  // all but the triangles as on the window  // the framebuffer holds the picture on the window
+    bool rest_same_ = false;  // all but the triangles as on the window
 };
 
 }  // namespace tl

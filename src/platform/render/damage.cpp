@@ -1,0 +1,182 @@
+#include "platform/render/damage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/render/texture.h"
+
+namespace tl {
+
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+Box bounds(const UiVertex* v, int n) {
+    Box b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+    for (int i = 1; i < n; ++i) {
+        b.x0 = std::min(b.x0, v[i].position.x);
+        b.y0 = std::min(b.y0, v[i].position.y);
+        b.x1 = std::max(b.x1, v[i].position.x);
+        b.y1 = std::max(b.y1, v[i].position.y);
+    }
+    return b;
+}
+
+Box meet(const Box& a, const Box& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// What of a shape can show: its corners within its clip rectangle.
+Box seen(const UiVertex* v, int n) {
+    const Vec4& c = v[0].clip;
+    return meet(bounds(v, n), {c.x, c.y, c.z, c.w});
+}
+
+// The parts of `b` outside `cut`, at most four bands, appended to out.
+void subtract(const Box& b, const Box& cut, std::vector<Box>& out) {
+    if (cut.x0 >= b.x1 || cut.x1 <= b.x0 || cut.y0 >= b.y1 || cut.y1 <= b.y0) {
+        out.push_back(b);
+        return;
+    }
+    if (cut.y0 > b.y0) out.push_back({b.x0, b.y0, b.x1, cut.y0});
+    if (cut.y1 < b.y1) out.push_back({b.x0, cut.y1, b.x1, b.y1});
+    const float y0 = std::max(b.y0, cut.y0), y1 = std::min(b.y1, cut.y1);
+    if (cut.x0 > b.x0) out.push_back({b.x0, y0, cut.x0, y1});
+    if (cut.x1 < b.x1) out.push_back({cut.x1, y0, b.x1, y1});
+}
+
+// Whether four corners are those of an upright rectangle (`box`).
+bool upright(const UiVertex* v, const Box& box) {
+    int left = 0, bottom = 0;
+    for (int i = 0; i < 4; ++i) {
+        const bool on_x = v[i].position.x == box.x0 || v[i].position.x == box.x1;
+        const bool on_y = v[i].position.y == box.y0 || v[i].position.y == box.y1;
+        if (!on_x || !on_y) return false;
+        left += v[i].position.x == box.x0;
+        bottom += v[i].position.y == box.y0;
+    }
+    return left == 2 && bottom == 2;
+}
+
+// The screen rectangles a shape surely paints over with opaque colour, added to `covers`:
+// an opaque picture, or a crisp rounded box of opaque colour as the cross its rounded
+// corners leave, a few pixels clear of its smoothed edge.
+void add_covers(const UiPolygon& p, const UiVertex* v, const Texture2D* texture, const WhitePoint& white,
+                std::vector<Box>& covers) {
+    if (p.vertex_count != 4) return;
+    const Box box = bounds(v, 4);
+    if (box.empty() || !upright(v, box)) return;
+    for (int i = 0; i < 4; ++i)
+        if ((v[i].color >> 24) != 255) return;
+    const Vec4& c = v[0].clip;
+    const Box clip{c.x, c.y, c.z, c.w};
+    const auto add = [&](const Box& b) {
+        const Box cover = meet(meet(b, box), clip);
+        if (!cover.empty()) covers.push_back(cover);
+    };
+    if (p.opaque) {
+        add(box);
+        return;
+    }
+    if (std::lround(v[0].mode) != static_cast<long>(ShapeMode::Rounded) || v[0].softness != 0) return;
+    bool plain = texture && texture == white.texture;
+    for (int i = 0; i < 4 && plain; ++i) plain = v[i].uv == white.uv;
+    if (!plain && !(texture && texture->opaque())) return;
+    // How the shape's own units map to the screen, from two corners apart on each axis.
+    const UiVertex& a = v[0];
+    const UiVertex* bx = nullptr;
+    const UiVertex* by = nullptr;
+    for (int i = 1; i < 4; ++i) {
+        if (!bx && v[i].position.x != a.position.x && v[i].local.x != a.local.x) bx = &v[i];
+        if (!by && v[i].position.y != a.position.y && v[i].local.y != a.local.y) by = &v[i];
+    }
+    if (!bx || !by) return;
+    const float sx = (bx->position.x - a.position.x) / (bx->local.x - a.local.x);
+    const float sy = (by->position.y - a.position.y) / (by->local.y - a.local.y);
+    const Vec2 centre{a.position.x - sx * a.local.x, a.position.y - sy * a.local.y};
+    constexpr float kEdge = 4;
+    const float radius = std::max(0.0f, std::min({a.radius, a.half_size.x, a.half_size.y}));
+    const float wx = std::abs(sx) * a.half_size.x - kEdge, wy = std::abs(sy) * a.half_size.y - kEdge;
+    const float rx = std::abs(sx) * radius, ry = std::abs(sy) * radius;
+    add({centre.x - wx, centre.y - (wy - ry), centre.x + wx, centre.y + (wy - ry)});
+    add({centre.x - (wx - rx), centre.y - wy, centre.x + (wx - rx), centre.y + wy});
+}
+
+}  // namespace
+
+bool visible_change(const UiMesh& before, const UiMesh& after, const WhitePoint& white, Rect& area) {
+    if (before.indices != after.indices || before.vertices.size() != after.vertices.size() ||
+        before.polygons.size() != after.polygons.size())
+        return false;
+    // Beyond this many changed shapes the frame is no small change.
+    constexpr size_t kMostChanged = 64;
+    constexpr size_t kMostParts = 16;
+    std::vector<Box> covers, parts, next;
+    Box total{1e30f, 1e30f, -1e30f, -1e30f};
+    size_t changed = 0;
+    size_t batch = after.batches.size();
+    // Back to front, so that the covers met so far are those drawn after the shape.
+    for (size_t k = after.polygons.size(); k-- > 0;) {
+        const UiPolygon& p = after.polygons[k];
+        while (batch > 0 && after.batches[batch - 1].first_index > p.first_index) --batch;
+        const UiVertex* was = &before.vertices[p.first_vertex];
+        const UiVertex* now = &after.vertices[p.first_vertex];
+        if (std::memcmp(was, now, p.vertex_count * sizeof(UiVertex)) == 0) {
+            add_covers(p, now, batch > 0 ? after.batches[batch - 1].texture : nullptr, white, covers);
+            continue;
+        }
+        if (++changed > kMostChanged) return false;
+        for (const UiVertex* v : {was, now}) {
+            const Box b = seen(v, p.vertex_count);
+            if (b.empty()) continue;
+            parts.assign(1, b);
+            for (const Box& c : covers) {
+                next.clear();
+                for (const Box& q : parts) subtract(q, c, next);
+                parts.swap(next);
+                if (parts.empty()) break;
+                if (parts.size() > kMostParts) {
+                    parts.assign(1, b);
+                    break;
+                }
+            }
+            for (const Box& q : parts)
+                total = {std::min(total.x0, q.x0), std::min(total.y0, q.y0), std::max(total.x1, q.x1),
+                         std::max(total.y1, q.y1)};
+        }
+    }
+    if (changed == 0) return false;
+    area = total.empty() ? Rect{0, 0, 0, 0} : Rect{total.x0, total.y0, total.x1 - total.x0, total.y1 - total.y0};
+    return true;
+}
+
+void shapes_within(const UiMesh& mesh, const Rect& area, UiMesh& out) {
+    out.clear();
+    const Box want{area.x, area.y, area.x + area.w, area.y + area.h};
+    const size_t n = mesh.polygons.size();
+    size_t polygon = 0;
+    for (const UiBatch& batch : mesh.batches) {
+        UiBatch b = batch;
+        b.first_index = static_cast<uint32_t>(out.indices.size());
+        const uint32_t end = batch.first_index + batch.index_count;
+        for (; polygon < n && mesh.polygons[polygon].first_index < end; ++polygon) {
+            const UiPolygon& p = mesh.polygons[polygon];
+            const UiVertex* v = &mesh.vertices[p.first_vertex];
+            if (meet(seen(v, p.vertex_count), want).empty()) continue;
+            const uint32_t base = static_cast<uint32_t>(out.vertices.size());
+            out.polygons.push_back({base, static_cast<uint32_t>(out.indices.size()), p.vertex_count, p.opaque});
+            out.vertices.insert(out.vertices.end(), v, v + p.vertex_count);
+            const uint32_t count = static_cast<uint32_t>(p.vertex_count - 2) * 3;
+            for (uint32_t i = 0; i < count; ++i) out.indices.push_back(mesh.indices[p.first_index + i] - p.first_vertex + base);
+        }
+        b.index_count = static_cast<uint32_t>(out.indices.size()) - b.first_index;
+        if (b.index_count > 0) out.batches.push_back(b);
+    }
+}
+
+}  // namespace tl
