@@ -3,6 +3,11 @@
 // to fire on time while no frame runs in between.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "platform/app/window_loop.h"
 #include "platform/tween/tween.h"
 #include "tween_fixture.h"
@@ -86,6 +91,63 @@ TEST_F(RestTest, RunningAnimationsKeepFramesComing) {
     looping.due = 0.8;
     EXPECT_EQ(SdlWindow::rest_after_frame(looping, false, 0), 0);
     EXPECT_EQ(SdlWindow::rest_after_frame(looping, false, SdlWindow::kStillFrames), SdlWindow::kLongestSleep);
+}
+
+TEST_F(RestTest, ASteppedFadeSleepsBetweenItsStepsAndEachArrivesOnTime) {
+    // An endless yoyo fade of 0.5 s each way in 16 steps, eased (out-quad) as the game's fades.
+    constexpr double kHalf = 0.5;
+    constexpr int kSteps = 16;
+    const double start = rt().engine().time().unscaled_time;
+    std::vector<std::pair<double, float>> shown;  // (the fade's time, value) of every change
+    animate(0.0f, 1.0f, static_cast<float>(kHalf), [&](float v) {
+        if (shown.empty() || shown.back().second != v) shown.emplace_back(rt().engine().time().unscaled_time - start, v);
+    }).loops(-1, Loop::Yoyo).steps(kSteps);
+    frames(1);
+    EXPECT_FALSE(rt().rest().busy);
+    EXPECT_FALSE(rt().rest().looping) << "a stepped fade says when its next step is due";
+
+    const int frames_run = run_sleeping(2 * kHalf);
+    // The shade due at time t, and the times at which it changes (where the eased value
+    // 1 - (1 - p)² crosses the middle between two steps).
+    auto shade_at = [](double t) {
+        const double in = std::fmod(t, 2 * kHalf);
+        const double p = in < kHalf ? in / kHalf : 2 - in / kHalf;
+        return std::round((1 - (1 - p) * (1 - p)) * kSteps) / kSteps;
+    };
+    std::vector<double> changes;
+    for (int k = 1; k <= kSteps; ++k) changes.push_back((1 - std::sqrt(1 - (k - 0.5) / kSteps)) * kHalf);
+    for (int k = kSteps - 1; k >= 0; --k) changes.push_back(2 * kHalf - (1 - std::sqrt(1 - (k + 0.5) / kSteps)) * kHalf);
+    for (const auto& [t, v] : shown) EXPECT_NEAR(v, shade_at(t), 1e-6) << "the shade shown at " << t;
+    for (const double due : changes) {
+        const bool arrived = std::any_of(shown.begin(), shown.end(), [due](const auto& s) {
+            return s.first >= due - 1e-4 && s.first < due + Time::kFixedStep + 1e-4;
+        });
+        EXPECT_TRUE(arrived) << "the shade due at " << due << " came within a frame";
+    }
+    EXPECT_LT(frames_run, 60) << "the loop slept between the steps";
+
+    // The window: the frame that shows a due step sleeps on to the next one; any other new
+    // picture, or one while a loop runs, is followed by another frame.
+    Rest r;
+    r.due = 0.03;
+    EXPECT_EQ(SdlWindow::rest_after_frame(r, true, 0, true), r.due);
+    EXPECT_EQ(SdlWindow::rest_after_frame(r, true, 0, false), 0);
+    Rest looping = r;
+    looping.looping = true;
+    EXPECT_EQ(SdlWindow::rest_after_frame(looping, true, 0, true), 0);
+}
+
+TEST_F(RestTest, AnIdleLoopKeepsNoWindowAwake) {
+    Tween t = animate(0.0f, 1.0f, 1.0f, [](float) {}).loops(-1);
+    frames(1);
+    EXPECT_TRUE(rt().rest().looping);
+    t.idle(true);
+    frames(1);
+    EXPECT_FALSE(rt().rest().looping) << "caught up: the next input wakes it";
+    EXPECT_FALSE(rt().rest().busy);
+    t.idle(false);
+    frames(1);
+    EXPECT_TRUE(rt().rest().looping);
 }
 
 TEST_F(RestTest, InputAndAppEventsNeedTheNextFrame) {

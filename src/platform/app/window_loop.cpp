@@ -76,13 +76,18 @@ Letterbox SdlWindow::view(const Runtime& runtime) const {
 float SdlWindow::begin_frame(Runtime& runtime) {
     SDL_Event event;
     const double slept_for = sleep_;
+    on_time_ = false;
     if (pending_) {
         handle_event(runtime, *pending_);
         pending_.reset();
     } else if (sleep_ > 0) {
         // Rounded up, so that a timer is due by the time the frame runs.
         const int ms = static_cast<int>(std::ceil(sleep_ * 1000.0));
-        if (SDL_WaitEventTimeout(&event, ms)) pending_ = event;
+        if (SDL_WaitEventTimeout(&event, ms)) {
+            pending_ = event;
+        } else {
+            on_time_ = true;
+        }
     }
     sleep_ = 0;
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -109,7 +114,7 @@ float SdlWindow::begin_frame(Runtime& runtime) {
 
 void SdlWindow::end_frame(Runtime& runtime) {
     const bool changed = picture_changed(runtime);
-    sleep_ = pending_ ? 0 : rest_after_frame(runtime.rest(), changed, still_frames_);
+    sleep_ = pending_ ? 0 : rest_after_frame(runtime.rest(), changed, still_frames_, on_time_);
     still_frames_ = changed ? 0 : still_frames_ + 1;
     if (sleep_ > 0 || pending_) return;
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_frame_) /
@@ -118,8 +123,9 @@ void SdlWindow::end_frame(Runtime& runtime) {
     if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
 }
 
-double SdlWindow::rest_after_frame(const Rest& rest, bool changed, int still_frames) {
-    if (rest.busy || changed) return 0;
+double SdlWindow::rest_after_frame(const Rest& rest, bool changed, int still_frames, bool on_time) {
+    if (rest.busy) return 0;
+    if (changed && !(on_time && !rest.looping)) return 0;
     if (rest.looping && still_frames + 1 < kStillFrames) return 0;
     // Less than a frame away: step at the usual pace instead.
     if (rest.due < Time::kFixedStep) return 0;

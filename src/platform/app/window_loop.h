@@ -58,8 +58,11 @@ public:
     // An upper bound to any sleep, in case something moves that no service reports.
     static constexpr double kLongestSleep = 0.5;
     // How long the window would sleep after a frame: `changed` tells whether the frame
-    // showed a new picture, `still_frames` counts the unchanged frames before it.
-    static double rest_after_frame(const Rest& rest, bool changed, int still_frames);
+    // showed a new picture, `still_frames` counts the unchanged frames before it. A new
+    // picture is followed by another frame, unless `on_time` (the frame ran when a sleep
+    // for due work ran out, no event came) and no loop runs: then the change was that due
+    // work (a stepped fade's next shade), and the window sleeps until the next is due.
+    static double rest_after_frame(const Rest& rest, bool changed, int still_frames, bool on_time = false);
 
 protected:
     // Whether the frame just run showed a new picture (a plain window draws nothing).
@@ -76,6 +79,7 @@ private:
     double sleep_ = 0;  // seconds the next begin_frame may wait for an event
     std::optional<SDL_Event> pending_;  // the event that ended a sleep, for the frame after
     int still_frames_ = 0;
+    bool on_time_ = false;  // this frame ran when a sleep ran out, with no event
     bool minimized_ = false;
     bool quit_sent_ = false;
     std::optional<SDL_FingerID> finger_;  // the touch that acts as the pointer

@@ -175,6 +175,31 @@ Tween& Tween::loops(int count, Loop type) {
     return *this;
 }
 
+Tween& Tween::steps(int count) {
+    if (Tweens* s = Tweens::current())
+        if (TweenHot* h = s->hot(*this)) {
+            s->cold(*this)->steps = std::max(0, count);
+            if (count > 0) {
+                h->flags |= flag::kStepped;
+            } else {
+                h->flags &= static_cast<uint8_t>(~flag::kStepped);
+            }
+        }
+    return *this;
+}
+
+Tween& Tween::idle(bool on) {
+    if (Tweens* s = Tweens::current())
+        if (TweenHot* h = s->hot(*this)) {
+            if (on) {
+                h->flags |= flag::kIdle;
+            } else {
+                h->flags &= static_cast<uint8_t>(~flag::kIdle);
+            }
+        }
+    return *this;
+}
+
 Tween& Tween::unscaled(bool on) {
     if (Tweens* s = Tweens::current())
         if (TweenHot* h = s->hot(*this)) {
@@ -246,6 +271,7 @@ Tweens::Started Tweens::start(TweenKind kind, float duration) {
     h.ease = kDefaultEase;
     h.state = TweenState::Waiting;
     h.flags = 0;
+    c.steps = 0;
     c.target = {};
     c.target_prev = c.target_next = kNone;
     order_.push_back(i);
@@ -361,7 +387,11 @@ void Tweens::begin(uint32_t i) {
 void Tweens::apply(uint32_t i, float progress, bool backward) {
     TweenHot& h = hot_at(i);
     const float p = backward ? 1.0f - progress : progress;
-    const float e = (h.flags & flag::kCurve) ? cold_at(i).curve.evaluate(p) : evaluate(h.ease, p);
+    float e = (h.flags & flag::kCurve) ? cold_at(i).curve.evaluate(p) : evaluate(h.ease, p);
+    if (h.flags & flag::kStepped) {
+        const auto steps = static_cast<float>(cold_at(i).steps);
+        e = std::round(e * steps) / steps;
+    }
     auto set = [&h](const auto& value) {
         if (h.setter) h.setter(&value);
     };
@@ -409,7 +439,7 @@ inline void Tweens::advance(uint32_t i, double dt) {
     h.elapsed = elapsed;
     const float progress = static_cast<float>(elapsed) * h.inv_duration;
     const bool backward = (h.flags & flag::kYoyo) && (h.completed % 2 == 1);
-    if (h.kind == TweenKind::Float && !(h.flags & flag::kCurve)) {
+    if (h.kind == TweenKind::Float && !(h.flags & (flag::kCurve | flag::kStepped))) {
         const float v = lerp(h.from[0], h.to[0], evaluate(h.ease, backward ? 1.0f - progress : progress));
         if (h.setter) h.setter(&v);
     } else {
@@ -520,6 +550,31 @@ void Tweens::step(float scaled_dt, float unscaled_dt) {
     stepping_ = false;
 }
 
+namespace {
+
+// Seconds of the animation's own time until its shown step changes, or until the loop ends
+// if it does not change before then. Every ease is monotone, so a bisection finds it.
+double next_step_in(const TweenHot& h, int count) {
+    const auto steps = static_cast<float>(count);
+    const bool backward = (h.flags & flag::kYoyo) && (h.completed % 2 == 1);
+    auto shown = [&h, backward, steps](double t) {
+        const float progress = static_cast<float>(t) * h.inv_duration;
+        const float e = evaluate(h.ease, backward ? 1.0f - progress : progress);
+        return std::round(e * steps);
+    };
+    const double end = h.duration;
+    const float now = shown(h.elapsed);
+    if (shown(end) == now) return end - h.elapsed;
+    double lo = h.elapsed, hi = end;  // shown(lo) == now, shown(hi) != now
+    for (int k = 0; k < 48 && hi - lo > 1e-7; ++k) {
+        const double mid = 0.5 * (lo + hi);
+        (shown(mid) == now ? lo : hi) = mid;
+    }
+    return hi - h.elapsed + 1e-5;  // just past the change, so the frame that wakes shows it
+}
+
+}  // namespace
+
 void Tweens::rest(Rest& rest) const {
     const float scale = engine().time().time_scale;
     for (const uint32_t i : order_) {
@@ -530,8 +585,12 @@ void Tweens::rest(Rest& rest) const {
         if (h.state == TweenState::Waiting) {
             rest.due_in(-h.elapsed / per_second);
         } else if (h.state == TweenState::Running) {
-            if (h.setter || (h.flags & flag::kUpdate)) {
-                if (h.loops < 0) {
+            if ((h.flags & flag::kStepped) && !(h.flags & (flag::kUpdate | flag::kCurve))) {
+                rest.due_in(next_step_in(h, chunks_[i / kChunk]->cold[i % kChunk].steps) / per_second);
+            } else if (h.setter || (h.flags & flag::kUpdate)) {
+                if (h.flags & flag::kIdle) {
+                    // Caught up: the next input wakes the window, and its frame steps the loop.
+                } else if (h.loops < 0) {
                     rest.looping = true;
                 } else {
                     rest.busy = true;

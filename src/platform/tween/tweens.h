@@ -63,6 +63,12 @@ public:
     Tween& loops(int count, Loop type = Loop::Restart);
     // Steps by real time, ignoring the game's time scale.
     Tween& unscaled(bool on = true);
+    // Shows the eased progress in `count` even steps (rounded to the nearest): between two
+    // steps the value stays put, so a sleeping window is woken only when the next is due.
+    Tween& steps(int count);
+    // For an endless loop driven by its setter or update: on = it has nothing to do until the
+    // next input (a follow loop that has caught up), so it keeps no window awake.
+    Tween& idle(bool on);
     // Stops with the object (and with Tweens::kill_target on it).
     Tween& bind(Object& target);
 
@@ -98,6 +104,8 @@ inline constexpr uint8_t kCurve = 4;
 inline constexpr uint8_t kUpdate = 8;
 inline constexpr uint8_t kStepComplete = 16;
 inline constexpr uint8_t kComplete = 32;
+inline constexpr uint8_t kStepped = 64;
+inline constexpr uint8_t kIdle = 128;
 }  // namespace tween_flag
 
 inline constexpr size_t kSetterBytes = 32;
@@ -130,6 +138,7 @@ struct TweenCold {
     SmallFunction<void(), kCallbackBytes> on_complete;
     AnimationCurve curve;
     std::string text;
+    int steps = 0;  // shown steps of the eased progress (kStepped)
     SlotId target;
     uint32_t target_prev = 0;
     uint32_t target_next = 0;
