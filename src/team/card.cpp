@@ -156,7 +156,21 @@ void Card::FollowPointer() {
     tl::Object& o = object();
     const tl::Vec3 target = pointer3();
     const tl::Vec3 p = o.position();
-    o.set_position(p + (target - p) * 0.1f);
+    const tl::Vec3 next = p + (target - p) * 0.1f;
+    const tl::Vec3 gap = glm::abs(next - p);
+    if (std::max({gap.x, gap.y, gap.z}) < 1e-3f) {
+        // Caught up with a still pointer (within a thousandth of a pixel): nothing to move
+        // until the pointer does (the lean below would settle on the same tilt).
+        const float z = signed_degrees(o.local_euler().z);
+        const float d = signed_degrees(p.x - target.x);
+        const float tilt = std::clamp(z + 0.1f * (d - z), -20.0f, 20.0f);
+        const bool still = std::abs(tilt - z) < 1e-4f;
+        movementTween.idle(still);
+        if (still) return;
+    } else {
+        movementTween.idle(false);
+    }
+    o.set_position(next);
     // Lean into the drag: the further the card trails the pointer, the more it tilts.
     const float d = signed_degrees(o.position().x - target.x);
     const tl::Vec3 euler = o.local_euler();

@@ -25,7 +25,7 @@ void Positions::FadeTo(float alpha, float duration, bool blink) {
         if (blink && span != 0) c.a = from.a + std::round((c.a - from.a) / span * kBlinkShades) / kBlinkShades * span;
         img->set_color(c);
     });
-    if (blink) t.loops(-1, tl::Loop::Yoyo);
+    if (blink) t.loops(-1, tl::Loop::Yoyo).steps(static_cast<int>(kBlinkShades));
     colorTween = t.bind(object());
 }
 

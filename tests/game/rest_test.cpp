@@ -14,12 +14,14 @@ TEST_F(RestGameTest, SquadScreenAtRestNeedsNoFrames) {
     EXPECT_FALSE(r.looping);
     EXPECT_EQ(r.due, tl::Rest::kForever) << "no timer is left running";
 
-    // A card held still: it has caught up with the pointer, and only its slot blinks.
+    // A card held still: it has caught up with the pointer, and only its slot blinks, in
+    // shades that each say when they are due.
     down(centre("Canvas/UIMain/Field/Positions/Slot[0]/Card"));
-    for (int i = 0; i < 120; ++i) move(centre("Canvas/UIMain/Field/Positions/Slot[0]"));
+    for (int i = 0; i < 600; ++i) move(centre("Canvas/UIMain/Field/Positions/Slot[0]"));
     const tl::Rest held = rt->rest();
     EXPECT_FALSE(held.busy);
-    EXPECT_TRUE(held.looping);
+    EXPECT_FALSE(held.looping) << "the card stands under the still pointer";
+    EXPECT_LE(held.due, 0.5) << "the next shade of the blink";
 }
 
 TEST_F(RestGameTest, TrainingKeepsDrawing) {
