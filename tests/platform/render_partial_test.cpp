@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/app/runtime.h"
+#include "platform/render/damage.h"
 #include "platform/render/gl.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
@@ -35,6 +36,12 @@ protected:
             Object& panel = create_ui_object(canvas, "Panel");
             panel.rect()->place({0, 0}, {0, 40}, {kW, 240});
             panel.add_component<Image>().set_color(Color::rgb(0x3A9A48));
+            // A see-through slot that the card covers but for a strip along its top.
+            Object& slot = create_ui_object(panel, "Slot");
+            slot.rect()->place({0, 0}, {36, 50}, {68, 96});
+            auto& slot_img = slot.add_component<Image>();
+            slot_img.corner_radius = 12;
+            slot_img.set_color(Color::rgb(0xFFFFFF).with_alpha(0.5f));
             Object& card = create_ui_object(panel, "Card");
             card.rect()->place({0, 0}, {30, 30}, {80, 100});
             auto& img = card.add_component<Image>();
@@ -81,6 +88,58 @@ TEST_F(PartialRedraw, TheChangedPartDrawnAloneMatchesAWholeFrame) {
     rt.engine().find_path("Canvas/Label")->get_component<Text>()->set_text("Squad of 11");
     rt.step_frame();
     EXPECT_FALSE(changed_area(after, mesh(), area));
+}
+
+// The slot under a held card blinks: only what shows of it is drawn again.
+TEST_F(PartialRedraw, AChangeUnderAnOpaqueCardRedrawsOnlyWhatShowsOfIt) {
+    Renderer& renderer = rt.get<Renderer>();
+    GlyphAtlas& atlas = rt.get<Ui>().fonts().atlas();
+    const WhitePoint white{atlas.texture().get(), {atlas.white_uv().x, atlas.white_uv().y}};
+    Image& slot = *rt.engine().find_path("Canvas/Panel/Slot")->get_component<Image>();
+    const bool draws = renderer.render();
+    const UiMesh before = mesh();
+
+    slot.set_color(slot.color().with_alpha(0.6f));
+    rt.step_frame();
+    const UiMesh after = mesh();
+    Rect area;
+    ASSERT_TRUE(visible_change(before, after, white, area));
+    // The slot is 68 x 96 from (36, 90); the card hides all of it but its top.
+    EXPECT_GT(area.w * area.h, 0.0f);
+    EXPECT_LT(area.h, 40.0f);
+    EXPECT_GT(area.y + area.h, 90.0f + 96.0f - 1.0f);
+    if (draws) {
+        ASSERT_TRUE(renderer.render(1, &area));
+        const std::vector<unsigned char> partial = read_frame();
+        ASSERT_TRUE(renderer.render(1));
+        EXPECT_TRUE(partial == read_frame()) << "the partial redraw differs from a whole one";
+    }
+
+    // Wholly under the card, a change shows nowhere.
+    Object& s = *rt.engine().find_path("Canvas/Panel/Slot");
+    s.rect()->place({0, 0}, {50, 60}, {40, 50});
+    rt.step_frame();
+    const UiMesh hidden = mesh();
+    if (draws) ASSERT_TRUE(renderer.render(1));
+    slot.set_color(slot.color().with_alpha(0.3f));
+    rt.step_frame();
+    ASSERT_TRUE(visible_change(hidden, mesh(), white, area));
+    EXPECT_EQ(area.w * area.h, 0.0f);
+    if (draws) {
+        const std::vector<unsigned char> shown = read_frame();
+        ASSERT_TRUE(renderer.render(1));
+        EXPECT_TRUE(shown == read_frame()) << "a change said to be hidden shows";
+    }
+
+    // Under a see-through card it all shows again.
+    rt.engine().find_path("Canvas/Panel/Card")->get_component<Image>()->set_color(Color::rgb(0xFFFFFF).with_alpha(0.9f));
+    rt.step_frame();
+    const UiMesh clear = mesh();
+    slot.set_color(slot.color().with_alpha(0.5f));
+    rt.step_frame();
+    ASSERT_TRUE(visible_change(clear, mesh(), white, area));
+    EXPECT_NEAR(area.w, 40.0f, 0.5f);
+    EXPECT_NEAR(area.h, 50.0f, 0.5f);
 }
 
 TEST_F(PartialRedraw, HiddenShapesAreLeftOutAndTheBackdropKeepsOnlyItsUncoveredBands) {
