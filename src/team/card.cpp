@@ -159,24 +159,40 @@ void Card::FollowPointer() {
     const tl::Vec3 next = p + (target - p) * 0.1f;
     const tl::Vec3 gap = glm::abs(next - p);
     if (std::max({gap.x, gap.y, gap.z}) < 1e-3f) {
-        // Caught up with a still pointer (within a thousandth of a pixel): nothing to move
-        // until the pointer does (the lean below would settle on the same tilt).
-        const float z = signed_degrees(o.local_euler().z);
+        // Caught up with a still pointer (within a hundredth of a pixel): the card takes
+        // the place and upright tilt it was closing in on, and has nothing to do until
+        // the pointer moves.
+        const tl::Vec3 euler = o.local_euler();
+        const float z = signed_degrees(euler.z);
         const float d = signed_degrees(p.x - target.x);
         const float tilt = std::clamp(z + 0.1f * (d - z), -20.0f, 20.0f);
         const bool still = std::abs(tilt - z) < 1e-4f;
         movementTween.idle(still);
-        if (still) return;
+        if (still) {
+            // The steps it has left (they move it less than a pixel) taken at once, so it
+            // stands where it would have come to rest.
+            for (int i = 0; i < kSettleSteps && StepTowards(target); ++i) {
+            }
+            return;
+        }
     } else {
         movementTween.idle(false);
     }
-    o.set_position(next);
+    StepTowards(target);
+}
+
+bool Card::StepTowards(const tl::Vec3& target) {
+    tl::Object& o = object();
+    const tl::Vec3 p = o.position();
+    const tl::Quat q = o.local_rotation();
+    o.set_position(p + (target - p) * 0.1f);
     // Lean into the drag: the further the card trails the pointer, the more it tilts.
     const float d = signed_degrees(o.position().x - target.x);
     const tl::Vec3 euler = o.local_euler();
     const float z = signed_degrees(euler.z);
     const float tilt = std::clamp(z + 0.1f * (d - z), -20.0f, 20.0f);
     o.set_local_euler({euler.x, euler.y, tilt});
+    return o.position() != p || o.local_rotation() != q;
 }
 
 void Card::MouseRelease() {

@@ -49,6 +49,10 @@ public:
 private:
     void StartMovement();
     void FollowPointer();
+    // One step of a held card closing in on the pointer; false when it moved no more.
+    bool StepTowards(const tl::Vec3& target);
+    // At most this many steps are taken at once when a held card has caught up.
+    static constexpr int kSettleSteps = 400;
     void FlyToSlot(Positions& slot, bool fromHand);
     void LandOnSlot(Positions& slot);
     // The slot a card goes to when no slot is found near where it should land.

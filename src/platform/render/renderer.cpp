@@ -10,6 +10,7 @@
 #include "platform/render/damage.h"
 #include "platform/render/texture.h"
 #include "platform/render/ui_renderer.h"
+#include "platform/render/window_copy.h"
 #include "platform/ui/mesh.h"
 #include "platform/ui/ui_system.h"
 
@@ -229,14 +230,16 @@ bool Renderer::present() {
     frame_holds_shown_ = true;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
-    if (partial && context_->back_buffer_age() == 1) {
+    const bool in_place = partial && context_->back_buffer_age() == 1;
+    GLint x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (in_place) {
         // The back buffer still holds the picture shown: only the part that changed is
         // copied again, with the same mapping as a whole copy.
         const float fx = r.w / static_cast<float>(width_), fy = r.h / static_cast<float>(height_);
-        const GLint x0 = std::max(0, static_cast<GLint>(std::floor(r.x + damage.x * fx)) - 2);
-        const GLint y0 = std::max(0, static_cast<GLint>(std::floor(r.y + damage.y * fy)) - 2);
-        const GLint x1 = std::min(dw, static_cast<GLint>(std::ceil(r.x + (damage.x + damage.w) * fx)) + 2);
-        const GLint y1 = std::min(dh, static_cast<GLint>(std::ceil(r.y + (damage.y + damage.h) * fy)) + 2);
+        x0 = std::max(0, static_cast<GLint>(std::floor(r.x + damage.x * fx)) - 2);
+        y0 = std::max(0, static_cast<GLint>(std::floor(r.y + damage.y * fy)) - 2);
+        x1 = std::min(dw, static_cast<GLint>(std::ceil(r.x + (damage.x + damage.w) * fx)) + 2);
+        y1 = std::min(dh, static_cast<GLint>(std::ceil(r.y + (damage.y + damage.h) * fy)) + 2);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     } else {
@@ -248,7 +251,9 @@ bool Renderer::present() {
                       static_cast<GLint>(r.x + r.w), static_cast<GLint>(r.y + r.h), GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    context_->swap();
+    // The back buffer then holds the whole picture, so only the changed part need go to
+    // the screen.
+    if (!in_place || !copy_to_window(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0))) context_->swap();
     return true;
 }
 
