@@ -1,13 +1,37 @@
-// The glyph atlas has room for every letter the game can show: all printable ASCII and
-// Latin-1 glyphs of both faces get a place of their own inside the texture.
+// Fonts: a file that is no font is refused with its name, and the glyph atlas has room
+// for every letter the game can show: all printable ASCII and Latin-1 glyphs of both faces
+// get a place of their own inside the texture.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "io_temp_dir.h"
 #include "platform/ui/font.h"
 
 namespace tl {
 namespace {
+
+TEST(Font, AFileThatIsNoFontIsRefusedWithItsName) {
+    TempDir dir;
+    std::ofstream(dir / "Empty.ttf").close();
+    std::ofstream(dir / "Junk.ttf") << std::string(64, 'x');
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"Missing.ttf", "Missing.ttf: cannot read the font"},
+        {"Empty.ttf", "Empty.ttf: cannot read the font"},
+        {"Junk.ttf", "Junk.ttf: not a TrueType font"},
+    };
+    GlyphAtlas atlas;
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Font::load(dir / c.file, atlas, error)) << c.file;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
 
 TEST(GlyphAtlas, HoldsEveryLatinGlyphOfBothFaces) {
     FontLibrary fonts;
