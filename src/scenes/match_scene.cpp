@@ -78,10 +78,14 @@ constexpr int kKeeperModel = 24;
 constexpr int kRefereeModel = 25;  // a keeper's model, in black
 const tl::Vec3 kKeeperStart{0, 0, kGoalZ - 0.7f};
 
-tl::Material plain(tl::Color color, float specular = 0.1f) {
+// Lit at the corners: the ground, the lines, the boards and the stands are big and flat,
+// and look the same lit per vertex at a fraction of the cost. Round, close things (the
+// posts) pass Shading::Pixel.
+tl::Material plain(tl::Color color, float specular = 0.1f, tl::Shading shading = tl::Shading::Vertex) {
     tl::Material m;
     m.color = color;
     m.specular = specular;
+    m.shading = shading;
     return m;
 }
 
@@ -145,12 +149,12 @@ std::shared_ptr<const tl::Mesh> crowd_stand(float length, uint64_t seed) {
 // (which stops the shot), advertising boards and the stands.
 void build_pitch(tl::Engine& engine) {
     tl::Object& pitch = engine.create_object("Pitch");
-    const auto stripe = tl::share(tl::shapes::plane({48, 5}));
+    const auto stripe = tl::share(tl::shapes::plane({48, 5}, 16));  // fine enough for light per vertex
     for (int i = 0; i < 14; ++i) {
         const tl::Color green = i % 2 ? tl::Color::rgb(0x2d7a35) : tl::Color::rgb(0x37893e);
         solid(pitch, "Grass", stripe, plain(green, 0.02f), {0, 0, kGoalZ + 7.5f - 5.0f * i});
     }
-    solid(pitch, "Surround", tl::share(tl::shapes::plane({90, 110})), plain(tl::Color::rgb(0x245f2b), 0.0f),
+    solid(pitch, "Surround", tl::share(tl::shapes::plane({90, 110}, 24)), plain(tl::Color::rgb(0x245f2b), 0.0f),
           {0, -0.01f, 10});
     wall(pitch, "Ground", {0, -0.5f, 10}, {90, 1, 110});
 
@@ -177,7 +181,7 @@ void build_pitch(tl::Engine& engine) {
 
     tl::Object& goal = engine.create_object("Goal", &pitch);
     goal.set_position({0, 0, kGoalZ});
-    const tl::Material white = plain(paper, 0.5f);
+    const tl::Material white = plain(paper, 0.5f, tl::Shading::Pixel);
     const auto post = tl::share(tl::shapes::cylinder(0.07f, 2.44f));
     solid(goal, "PostLeft", post, white, {-3.66f, 1.22f, 0});
     solid(goal, "PostRight", post, white, {3.66f, 1.22f, 0});

@@ -16,10 +16,14 @@
 
 namespace {
 
-tl::Material plain(tl::Color color, float specular = 0.1f) {
+// Lit at the corners: the ground, the lines, the boards and the stands are big and flat,
+// and look the same lit per vertex at a fraction of the cost. Round, close things (the
+// posts) pass Shading::Pixel.
+tl::Material plain(tl::Color color, float specular = 0.1f, tl::Shading shading = tl::Shading::Vertex) {
     tl::Material m;
     m.color = color;
     m.specular = specular;
+    m.shading = shading;
     return m;
 }
 
@@ -42,7 +46,7 @@ tl::Object& marker(tl::Engine& engine, tl::Object& parent, const char* name, tl:
 // so that the part a position trains on lies in front of the models.
 tl::Object& build_stadium(tl::Engine& engine, tl::Object& root, GameField& field) {
     tl::Object& stadium = engine.create_object("Stadium", &root);
-    const auto stripe = tl::share(tl::shapes::plane({70, 8}));
+    const auto stripe = tl::share(tl::shapes::plane({70, 8}, 16));  // fine enough for light per vertex
     for (int i = 0; i < 12; ++i) {
         const tl::Color green = i % 2 ? tl::Color::rgb(0x2d7a35) : tl::Color::rgb(0x37893e);
         solid(engine, stadium, "Grass", stripe, plain(green, 0.02f), {0, 0, 44.0f - 8.0f * i});
@@ -53,7 +57,7 @@ tl::Object& build_stadium(tl::Engine& engine, tl::Object& root, GameField& field
     solid(engine, stadium, "BoxLeft", tl::share(tl::shapes::box({0.15f, 0.02f, 9})), line, {-9, 0.01f, 4.5f});
     solid(engine, stadium, "BoxRight", tl::share(tl::shapes::box({0.15f, 0.02f, 9})), line, {9, 0.01f, 4.5f});
 
-    const tl::Material white = plain(tl::Color::rgb(0xffffff), 0.5f);
+    const tl::Material white = plain(tl::Color::rgb(0xffffff), 0.5f, tl::Shading::Pixel);
     const auto post = tl::share(tl::shapes::cylinder(0.09f, 2.44f));
     solid(engine, stadium, "PostLeft", post, white, {-3.66f, 1.22f, 0});
     solid(engine, stadium, "PostRight", post, white, {3.66f, 1.22f, 0});
@@ -102,7 +106,7 @@ tl::Object& build_stadium(tl::Engine& engine, tl::Object& root, GameField& field
     for (float x : cone_x) {
         tl::Object& c = marker(engine, stadium, "Cone", {x, 0.3f, 20});
         c.set_local_euler({-90, 0, 0});
-        solid(engine, c, "Body", cone, plain(tl::Color::rgb(0xff7a1f), 0.3f), tl::Vec3(0), {90, 0, 0});
+        solid(engine, c, "Body", cone, plain(tl::Color::rgb(0xff7a1f), 0.3f, tl::Shading::Pixel), tl::Vec3(0), {90, 0, 0});
         field.conePositions.push_back(c);
     }
     const tl::Vec3 targets[5] = {{-2.8f, 1.8f, 0.2f}, {2.8f, 1.8f, 0.2f}, {0, 2.0f, 0.2f}, {-2.4f, 0.5f, 0.2f},

@@ -2,6 +2,9 @@
 // redraw gives, and shapes hidden under opaque ones are left out without a trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/app/runtime.h"
@@ -22,6 +25,18 @@ std::vector<unsigned char> read_frame() {
     std::vector<unsigned char> px(static_cast<size_t>(kW) * kH * 4);
     glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     return px;
+}
+
+// The screen area the triangles of `indices` cover (over `vertices`, then `extra`).
+double area(const std::vector<uint32_t>& indices, const std::vector<UiVertex>& vertices,
+            const std::vector<UiVertex>& extra = {}) {
+    const auto at = [&](uint32_t i) { return i < vertices.size() ? vertices[i].position : extra[i - vertices.size()].position; };
+    double sum = 0;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const Vec2 a = at(indices[t]), b = at(indices[t + 1]), c = at(indices[t + 2]);
+        sum += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
+    return sum;
 }
 
 class PartialRedraw : public ::testing::Test {
@@ -146,12 +161,78 @@ TEST_F(PartialRedraw, HiddenShapesAreLeftOutAndTheBackdropKeepsOnlyItsUncoveredB
     const UiMesh m = mesh();
     UiDrawList list;
     visible_parts(m, {kW, kH}, list);
-    // Everything is drawn but the backdrop's middle, which the opaque panel hides: its two
-    // visible bands come as new corners.
-    EXPECT_EQ(list.extra.size(), 8u);
-    EXPECT_LT(list.indices.size(), m.indices.size() + 12);
+    // The backdrop's middle, which the opaque panel hides, is left out (its two visible
+    // bands come as new corners), and so is what the card's opaque middle hides of its
+    // shadow.
+    EXPECT_FALSE(list.extra.empty());
+    EXPECT_LT(area(list.indices, m.vertices, list.extra), area(m.indices, m.vertices) - kW * 240.0);
     Rect area;
     EXPECT_FALSE(changed_area(m, m, area)) << "nothing changed";
+}
+
+// Rounded shapes of plain colour are drawn as a cheap middle and rounded edges, and what
+// an opaque middle hides of the shapes under it is left out: the picture stays the one the
+// whole shapes give (within one level, the edges' rounding), at full size and in a small
+// window.
+TEST(RoundedPieces, DrawTheSamePictureAsWholeShapes) {
+    RuntimeOptions o;
+    o.width = kW;
+    o.height = kH;
+    Runtime rt(o);
+    rt.engine().register_scene(0, "S", [](Engine& e, Scene&) {
+        Object& canvas = create_canvas(e, "Canvas", {kW, kH});
+        Object& back = create_ui_object(canvas, "Backdrop");
+        back.rect()->stretch();
+        back.add_component<Image>().set_color(Color::rgb(0x1E4D2B));
+        struct Shape {
+            Vec2 at, size;
+            float corner;
+            Color color;
+            bool shadow;
+        };
+        const Shape shapes[] = {
+            {{20, 20}, {90, 120}, 14, Color(1, 1, 1, 0.35f), true},  // a see-through frame with a shadow,
+            {{26, 26}, {78, 108}, 12, Color::rgb(0xFFC83D), false},  // an opaque card on it,
+            {{34, 34}, {62, 92}, 10, Color::rgb(0xE8F1F4), true},    // and a face on the card
+            {{130, 20}, {90, 40}, 20, Color::rgb(0x2F7BE5), true},   // a pill
+            {{130, 80}, {90, 60}, 3, Color(0, 0, 0, 0.5f), false},    // corners smaller than the margin
+            {{20, 170}, {200, 120}, 30, Color::rgb(0xF0473E), true}, // a big panel
+        };
+        for (const Shape& s : shapes) {
+            Object& o = create_ui_object(canvas, "Shape");
+            o.rect()->place({0, 0}, s.at, s.size);
+            auto& img = o.add_component<Image>();
+            img.set_color(s.color);
+            img.corner_radius = s.corner;
+            img.shadow.enabled = s.shadow;
+        }
+    });
+    rt.engine().load_scene_now(0);
+    rt.step_frame();
+    Renderer& renderer = rt.get<Renderer>();
+    if (!renderer.render()) GTEST_SKIP() << "this machine cannot draw offscreen";
+    for (const float scale : {1.0f, 0.3f}) {
+        SCOPED_TRACE(scale);
+        const int w = static_cast<int>(std::lround(kW * scale)), h = static_cast<int>(std::lround(kH * scale));
+        const auto picture = [&] {
+            EXPECT_TRUE(renderer.render(scale));
+            std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+            glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            return px;
+        };
+        const std::vector<unsigned char> pieces = picture();
+        UiMeshWriter::whole_rounded_shapes = true;
+        const std::vector<unsigned char> whole = picture();
+        UiMeshWriter::whole_rounded_shapes = false;
+        int worst = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) worst = std::max(worst, std::abs(pieces[i] - whole[i]));
+        EXPECT_LE(worst, 1);
+    }
+    // The pieces are really used: the card's opaque middle hides part of the frame's.
+    UiDrawList list;
+    const UiMesh& m = rt.get<Ui>().build_mesh();
+    visible_parts(m, {kW, kH}, list);
+    EXPECT_LT(area(list.indices, m.vertices, list.extra) + 1000, area(m.indices, m.vertices));
 }
 
 }  // namespace

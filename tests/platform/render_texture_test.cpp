@@ -3,9 +3,11 @@
 // CPU pixels once it is on the GPU.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "io_temp_dir.h"
 #include "platform/app/runtime.h"
@@ -104,6 +106,7 @@ TEST(Texture, ChangedRowsReachTheGpuInTheirPlace) {
     for (size_t i = 0; i < start.size(); ++i) start[i] = static_cast<uint8_t>(i);
     const auto t = Texture2D::from_pixels(kW, kH, start, gl::PixelFormat::R8);
     ASSERT_NE(t->gl_texture(), 0u);
+    ASSERT_TRUE(t->pixels() == start) << "the game's own pixels stay top-down after the upload";
     std::vector<uint8_t> expected = start;
     const auto mark = [&](int row, uint8_t v) {
         for (int x = 0; x < kW; ++x) expected[static_cast<size_t>(row * kW + x)] = v;
@@ -130,6 +133,41 @@ TEST(Texture, ChangedRowsReachTheGpuInTheirPlace) {
         for (int x = 0; x < kW; ++x)
             EXPECT_EQ(gpu[static_cast<size_t>((kH - 1 - y) * kW + x)], expected[static_cast<size_t>(y * kW + x)])
                 << "row " << y << ", column " << x;
+}
+
+// A picture of the art tools' form goes to the GPU straight from its file, in bands of
+// rows: one taller than a band (and not a whole number of them) arrives with every row in
+// its place, and nothing of it stays in CPU memory.
+TEST(Texture, APictureReadInBandsArrivesWhole) {
+    Runtime rt(RuntimeOptions{});
+    if (!rt.get<Renderer>().ensure_context()) GTEST_SKIP() << "this machine cannot draw offscreen";
+    TempDir dir;
+    constexpr int kW = 3, kH = 150;
+    std::vector<uint8_t> rows(static_cast<size_t>(kW) * kH * 4);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(i / (kW * 4) + i % 4);
+    {
+        std::ofstream out(dir / "Tall.pixels", std::ios::binary);
+        const unsigned char head[16] = {'T', 'L', 'P', 'X', kW, 0, 0, 0, kH, 0, 0, 0, 0, 0, 0, 0};
+        out.write(reinterpret_cast<const char*>(head), sizeof head);
+        out.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size()));
+    }
+    std::string error;
+    const auto t = Texture2D::load_pixels(dir / "Tall.pixels", error);
+    ASSERT_TRUE(t) << error;
+    const GLuint id = t->gl_texture();
+    ASSERT_NE(id, 0u);
+    EXPECT_FALSE(t->holds_pixels());
+
+    std::vector<uint8_t> gpu(rows.size());
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, gpu.data());
+    const size_t row = kW * 4;
+    for (int y = 0; y < kH; ++y)  // GL rows run bottom-up
+        ASSERT_TRUE(std::equal(rows.begin() + static_cast<std::ptrdiff_t>(y * row),
+                               rows.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                               gpu.begin() + static_cast<std::ptrdiff_t>((kH - 1 - y) * row)))
+            << "row " << y;
 }
 
 }  // namespace

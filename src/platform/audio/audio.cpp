@@ -36,7 +36,9 @@ std::shared_ptr<void> open_device(std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // One channel: every clip is mono and none is panned, and the mixer keeps each clip
+    // converted to its own layout, so a stereo mixer would hold every sound twice.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

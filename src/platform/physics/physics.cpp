@@ -16,6 +16,15 @@ namespace tl {
 
 namespace {
 
+// Bullet's pools hold 4096 contact pairs (4 MB, all touched when made); the game has a
+// few dozen bodies. Past the pools Bullet allocates, so a crowded moment still works.
+btDefaultCollisionConstructionInfo pools_for_a_few_bodies() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+
 // A long frame runs at most this many steps; the rest of its time is dropped, so that a
 // stall never turns into a spiral of ever longer frames.
 constexpr int kMaxStepsPerFrame = 8;
@@ -102,7 +111,7 @@ struct Physics::World {
         Quat synced_rotation{1, 0, 0, 0};
     };
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{pools_for_a_few_bodies()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -248,9 +248,19 @@ MeshBuilder& MeshBuilder::add(const Mesh& part, const Mat4& at, const Color& pai
     return *this;
 }
 
+namespace {
+// A mesh grown vertex by vertex holds up to twice the room it needs; a finished one is
+// kept for the run (and its vertices once more by the driver), so it gives the rest back.
+void fit(Mesh& mesh) {
+    mesh.vertices.shrink_to_fit();
+    mesh.indices.shrink_to_fit();
+}
+}  // namespace
+
 Mesh MeshBuilder::build() {
     Mesh out = std::move(mesh_);
     mesh_ = Mesh();
+    fit(out);
     out.changed();
     return out;
 }
@@ -263,6 +273,9 @@ Mat4 place(const Vec3& position, const Vec3& euler, const Vec3& scale) {
     return glm::scale(m, scale);
 }
 
-std::shared_ptr<const Mesh> share(Mesh mesh) { return std::make_shared<const Mesh>(std::move(mesh)); }
+std::shared_ptr<const Mesh> share(Mesh mesh) {
+    fit(mesh);
+    return std::make_shared<const Mesh>(std::move(mesh));
+}
 
 }  // namespace tl

@@ -124,6 +124,46 @@ std::vector<uint8_t>& Texture2D::edit_rows(int first, int count) {
     return pixels;
 }
 
+bool Texture2D::stream_from_file() {
+    std::ifstream in(source_, std::ios::binary);
+    uint32_t w = 0, h = 0, flags = 0;
+    std::string error;
+    if (!read_pixels_header(in, source_, w, h, flags, error) || static_cast<int>(w) != width_ ||
+        static_cast<int>(h) != height_)
+        return false;
+    // A band of rows at a time, so the whole picture is never in memory twice (here and
+    // in the driver); each band is flipped, as GL rows run bottom-up.
+    constexpr int kBand = 64;
+    const size_t row = static_cast<size_t>(width_) * 4;
+    std::vector<uint8_t> band(row * kBand), flipped(row * kBand);
+    const GLuint texture = gl::create_texture(width_, height_, format_, nullptr, linear_);
+    for (int first = 0; first < height_; first += kBand) {
+        const int count = std::min(kBand, height_ - first);
+        if (!in.read(reinterpret_cast<char*>(band.data()), static_cast<std::streamsize>(row * count))) {
+            glDeleteTextures(1, &texture);
+            return false;  // cut short since it was opened: the caller's path reports it
+        }
+        for (int y = 0; y < count; ++y)
+            std::copy_n(band.data() + static_cast<size_t>(y) * row, row,
+                        flipped.data() + static_cast<size_t>(count - 1 - y) * row);
+        gl::update_texture(texture, 0, height_ - first - count, width_, count, format_, flipped.data());
+    }
+    texture_ = texture;
+    context_ = gl::current_context_serial();
+    dirty_ = false;
+    dirty_first_ = dirty_end_ = 0;
+    return true;
+}
+
+void Texture2D::flip_rows() {
+    const size_t row = static_cast<size_t>(width_) * (format_ == gl::PixelFormat::R8 ? 1 : 4);
+    if (pixels_.size() < row * static_cast<size_t>(height_)) return;
+    for (int y = 0; y < height_ / 2; ++y) {
+        uint8_t* top = pixels_.data() + static_cast<size_t>(y) * row;
+        std::swap_ranges(top, top + row, pixels_.data() + static_cast<size_t>(height_ - 1 - y) * row);
+    }
+}
+
 void Texture2D::reload() const {
     std::string error;
     if (source_.extension() == ".png") {
@@ -174,29 +214,23 @@ GLuint Texture2D::gl_texture() {
         return framebuffer_->color_texture();
     }
     if (texture_ && !gl::context_alive(context_)) texture_ = 0;  // its context went away
+    if (!texture_ && pixels_.empty() && source_.extension() == ".pixels" && stream_from_file()) return texture_;
     if (!texture_) {
         if (pixels_.empty() && !source_.empty()) reload();
         // GL rows run bottom-up: upload flipped so that v = 0 is the picture's bottom row.
-        const size_t bpp = format_ == gl::PixelFormat::R8 ? 1 : 4;
-        const size_t row = static_cast<size_t>(width_) * bpp;
+        // The rows are flipped where they lie rather than in a copy; pixels the game keeps
+        // are flipped back after the upload.
         const bool drop = !source_.empty();
         if (drop) opaque();  // known before the pixels go
-        // Pixels that go after the upload are flipped where they lie, without a copy.
-        std::vector<uint8_t> copy;
-        if (!drop) copy.resize(pixels_.size());
-        uint8_t* flipped = drop ? pixels_.data() : copy.data();
-        const auto line = [&](std::vector<uint8_t>& v, int y) { return v.data() + static_cast<size_t>(y) * row; };
-        for (int y = 0; y < height_; ++y) {
-            if (!drop)
-                std::copy_n(line(pixels_, height_ - 1 - y), row, line(copy, y));
-            else if (y < height_ / 2)
-                std::swap_ranges(line(pixels_, y), line(pixels_, y) + row, line(pixels_, height_ - 1 - y));
-        }
-        texture_ = gl::create_texture(width_, height_, format_, pixels_.empty() ? nullptr : flipped, linear_);
+        flip_rows();
+        texture_ = gl::create_texture(width_, height_, format_, pixels_.empty() ? nullptr : pixels_.data(), linear_);
         context_ = gl::current_context_serial();
         dirty_ = false;
         dirty_first_ = dirty_end_ = 0;
-        if (drop) pixels_ = {};
+        if (drop)
+            std::vector<uint8_t>().swap(pixels_);  // gives the memory back, as clear() would not
+        else
+            flip_rows();
     } else if (dirty_) {
         // Only the rows that changed (all of them unless told otherwise), flipped.
         const int first = dirty_end_ > dirty_first_ ? dirty_first_ : 0;

@@ -62,6 +62,8 @@ public:
 private:
     Texture2D() = default;
     void reload() const;
+    void flip_rows();  // top-down rows to bottom-up and back
+    bool stream_from_file();  // uploads a picture of the art tools' form straight from its file
     int width_ = 0, height_ = 0;
     gl::PixelFormat format_ = gl::PixelFormat::Rgba8;
     mutable std::vector<uint8_t> pixels_;

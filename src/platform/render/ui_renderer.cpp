@@ -1,6 +1,7 @@
 #include "platform/render/ui_renderer.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/render/texture.h"
@@ -17,7 +18,6 @@ layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec2 a_local;
 layout(location = 4) in vec2 a_half;
 layout(location = 5) in vec2 a_shape;   // radius, softness
-layout(location = 6) in float a_mode;
 layout(location = 7) in vec4 a_clip;
 uniform vec2 u_screen;
 out vec2 v_uv;
@@ -25,7 +25,6 @@ out vec4 v_color;
 out vec2 v_local;
 flat out vec2 v_half;
 flat out vec2 v_shape;
-flat out float v_mode;
 flat out vec4 v_clip;
 void main() {
     gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
@@ -34,18 +33,27 @@ void main() {
     v_local = a_local;
     v_half = a_half;
     v_shape = a_shape;
-    v_mode = a_mode;
     v_clip = a_clip;
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+// One source for every kind of shape (UiShader), specialised by KIND, so that a pixel
+// runs only its own kind's work: the software renderer runs every branch of a shader.
+const char* kFragment = R"(
+#define OPAQUE 0
+#define OPAQUE_PLAIN 1
+#define PICTURE 2
+#define PLAIN 3
+#define TEXT 4
+#define ROUNDED 5
+#define ROUNDED_PLAIN 6
+#define SOFT 7
+#define SOFT_PLAIN 8
 in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_local;
 flat in vec2 v_half;
 flat in vec2 v_shape;
-flat in float v_mode;
 flat in vec4 v_clip;
 uniform sampler2D u_texture;
 uniform float u_scale;  // target pixels per logical pixel
@@ -55,44 +63,35 @@ float rounded_box(vec2 p, vec2 half_size, float radius) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
 void main() {
+#if KIND == OPAQUE
+    o_color = vec4((texture(u_texture, v_uv) * v_color).rgb, 1.0);
+#elif KIND == OPAQUE_PLAIN
+    o_color = vec4(v_color.rgb, 1.0);
+#else
     vec2 frag = gl_FragCoord.xy / u_scale;
     if (frag.x < v_clip.x || frag.y < v_clip.y || frag.x > v_clip.z || frag.y > v_clip.w) discard;
-    int mode = int(v_mode + 0.5);
-    vec4 tex = texture(u_texture, v_uv);
-    vec4 color;
-    if (mode == 1) {
-        float d = tex.r;
-        float w = max(fwidth(d), 1e-4) * 0.7;
-        color = vec4(v_color.rgb, v_color.a * smoothstep(0.5 - w, 0.5 + w, d));
-    } else if (mode == 2) {
-        float radius = min(v_shape.x, min(v_half.x, v_half.y));
-        float sd = rounded_box(v_local, v_half, radius);
-        float coverage;
-        if (v_shape.y > 0.0) {
-            coverage = 1.0 - smoothstep(-v_shape.y, v_shape.y, sd);
-        } else {
-            float aa = max(fwidth(sd), 1e-4);
-            coverage = clamp(0.5 - sd / aa, 0.0, 1.0);
-        }
-        color = tex * v_color;
-        color.a *= coverage;
-    } else {
-        color = tex * v_color;
-    }
+#if KIND == TEXT
+    float d = texture(u_texture, v_uv).r;
+    float w = max(fwidth(d), 1e-4) * 0.7;
+    vec4 color = vec4(v_color.rgb, v_color.a * smoothstep(0.5 - w, 0.5 + w, d));
+#elif KIND == PICTURE || KIND == ROUNDED || KIND == SOFT
+    vec4 color = texture(u_texture, v_uv) * v_color;
+#else
+    vec4 color = v_color;
+#endif
+#if KIND >= ROUNDED
+    float radius = min(v_shape.x, min(v_half.x, v_half.y));
+    float sd = rounded_box(v_local, v_half, radius);
+#if KIND >= SOFT
+    color.a *= 1.0 - smoothstep(-v_shape.y, v_shape.y, sd);
+#else
+    float aa = max(fwidth(sd), 1e-4);
+    color.a *= clamp(0.5 - sd / aa, 0.0, 1.0);
+#endif
+#endif
     if (color.a <= 0.0) discard;
     o_color = color;
-}
-)";
-
-// Opaque pictures: no clip test, no distance field, no blending, so the rasteriser may
-// skip whatever they cover.
-const char* kOpaqueFragment = R"(#version 330 core
-in vec2 v_uv;
-in vec4 v_color;
-uniform sampler2D u_texture;
-out vec4 o_color;
-void main() {
-    o_color = vec4((texture(u_texture, v_uv) * v_color).rgb, 1.0);
+#endif
 }
 )";
 
@@ -107,14 +106,15 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::init(std::string& error) {
-    if (!program_.build("UI shader", kVertex, kFragment, error)) return false;
-    if (!opaque_.build("opaque UI shader", kVertex, kOpaqueFragment, error)) return false;
+    for (int kind = 0; kind < kUiShaderCount; ++kind) {
+        const std::string source = "#version 330 core\n#define KIND " + std::to_string(kind) + "\n" + kFragment;
+        Shader& shader = shaders_[kind];
+        if (!shader.program.build("UI shader " + std::to_string(kind), kVertex, source.c_str(), error)) return false;
+        shader.u_screen = shader.program.uniform("u_screen");
+        shader.u_texture = shader.program.uniform("u_texture");
+        shader.u_scale = shader.program.uniform("u_scale");
+    }
     context_ = gl::current_context_serial();
-    u_opaque_screen_ = opaque_.uniform("u_screen");
-    u_opaque_texture_ = opaque_.uniform("u_texture");
-    u_screen_ = program_.uniform("u_screen");
-    u_texture_ = program_.uniform("u_texture");
-    u_scale_ = program_.uniform("u_scale");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -132,7 +132,6 @@ bool UiRenderer::init(std::string& error) {
     attr(3, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, local));
     attr(4, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, half_size));
     attr(5, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, radius));
-    attr(6, 1, GL_FLOAT, GL_FALSE, offsetof(UiVertex, mode));
     attr(7, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, clip));
     glBindVertexArray(0);
     return true;
@@ -153,15 +152,14 @@ void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target, Vec2 scree
     // Colours are straight (not premultiplied); the target keeps an opaque alpha.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 
-    opaque_.use();
-    glUniform2f(u_opaque_screen_, screen.x, screen.y);
-    glUniform1i(u_opaque_texture_, 0);
-    program_.use();
-    glUniform2f(u_screen_, screen.x, screen.y);
-    glUniform1f(u_scale_, target.scale);
-    glUniform1i(u_texture_, 0);
+    for (Shader& shader : shaders_) {
+        shader.program.use();
+        glUniform2f(shader.u_screen, screen.x, screen.y);
+        if (shader.u_scale >= 0) glUniform1f(shader.u_scale, target.scale);
+        if (shader.u_texture >= 0) glUniform1i(shader.u_texture, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
-    bool opaque = false;
+    int current = -1;
 
     glBindVertexArray(vao_);
     const size_t own = mesh.vertices.size() * sizeof(UiVertex);
@@ -186,15 +184,17 @@ void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target, Vec2 scree
     for (size_t i = 0; i < list_.batches.size(); ++i) {
         const UiBatch& batch = list_.batches[i];
         if (batch.index_count == 0) continue;
-        if (batch.opaque != opaque) {
-            opaque = batch.opaque;
-            if (opaque) {
-                opaque_.use();
-                glDisable(GL_BLEND);
-            } else {
-                program_.use();
-                glEnable(GL_BLEND);
+        const int kind = static_cast<int>(batch.shader);
+        if (kind != current) {
+            if (current < 0 || is_opaque(batch.shader) != is_opaque(static_cast<UiShader>(current))) {
+                if (is_opaque(batch.shader)) {
+                    glDisable(GL_BLEND);
+                } else {
+                    glEnable(GL_BLEND);
+                }
             }
+            current = kind;
+            shaders_[kind].program.use();
         }
         glBindTexture(GL_TEXTURE_2D, names[i]);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_INT,

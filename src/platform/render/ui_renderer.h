@@ -1,7 +1,7 @@
 #pragma once
-// Draws a frame's UI mesh (see ui/mesh.h) with two shaders: one for signed-distance text,
-// rounded, soft-edged shapes and pictures that blend, each clipped to its screen
-// rectangle; a cheap one for opaque pictures.
+// Draws a frame's UI mesh (see ui/mesh.h) with one shader per kind of shape (UiShader):
+// signed-distance text, rounded and soft-edged shapes, pictures and plain colour that
+// blend, each clipped to its screen rectangle, and opaque pictures.
 #include <string>
 
 #include "platform/render/gl.h"
@@ -25,13 +25,12 @@ public:
     void draw(const UiMesh& mesh, const RenderTarget& target, Vec2 screen);
 
 private:
-    gl::Program program_;  // text, shapes and pictures that blend
-    gl::Program opaque_;   // opaque pictures
-    GLint u_opaque_screen_ = -1, u_opaque_texture_ = -1;
+    struct Shader {
+        gl::Program program;
+        GLint u_screen = -1, u_texture = -1, u_scale = -1;
+    };
+    Shader shaders_[kUiShaderCount];  // by UiShader
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-    GLint u_screen_ = -1;
-    GLint u_scale_ = -1;
-    GLint u_texture_ = -1;
     UiDrawList list_;  // this frame's visible parts
     size_t vbo_capacity_ = 0, ibo_capacity_ = 0;
     unsigned context_ = 0;

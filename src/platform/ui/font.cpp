@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/log.h"
 #include "platform/render/texture.h"
@@ -65,7 +64,16 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& path, GlyphAtlas& 
         return nullptr;
     }
     std::unique_ptr<Font> font(new Font());
-    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read in one go at its size: the face is kept for the run, and a vector grown byte by
+    // byte would hold up to twice the file.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    font->data_.resize(ec ? 0 : static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(font->data_.data()), static_cast<std::streamsize>(font->data_.size())) ||
+        font->data_.empty()) {
+        error = path.string() + ": cannot read the font";
+        return nullptr;
+    }
     font->face_ = std::make_unique<Face>();
     const int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&font->face_->info, font->data_.data(), offset)) {

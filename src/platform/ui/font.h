@@ -26,10 +26,12 @@ struct Glyph {
 };
 
 // Packs glyph fields into one single-channel texture, shelf by shelf. A small white block
-// in its corner is where plain shapes sample, so they batch with text.
+// in its corner is where plain shapes sample, so they batch with text. The texture lives
+// twice, on the CPU and in the driver; its size holds every printable ASCII and Latin-1
+// glyph of both faces with room to spare (the game's own text needs under half of it).
 class GlyphAtlas {
 public:
-    static constexpr int kSize = 2048;
+    static constexpr int kSize = 1024;
     GlyphAtlas();
     // The texture rectangle (one point) of the white block.
     Vec4 white_uv() const;

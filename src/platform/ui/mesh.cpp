@@ -23,17 +23,17 @@ void UiMeshWriter::set_shape(Texture2D* texture, ShapeMode mode, Vec2 center, Ve
     softness_ = softness;
 }
 
-void UiMeshWriter::ensure_batch(bool opaque) {
+void UiMeshWriter::ensure_batch(UiShader shader) {
     if (!mesh_.batches.empty()) {
         UiBatch& last = mesh_.batches.back();
-        if (last.texture == texture_ && last.opaque == opaque) return;
+        if (last.texture == texture_ && last.shader == shader) return;
         if (last.index_count == 0) {
             last.texture = texture_;
-            last.opaque = opaque;
+            last.shader = shader;
             return;
         }
     }
-    mesh_.batches.push_back({texture_, static_cast<uint32_t>(mesh_.indices.size()), 0, opaque});
+    mesh_.batches.push_back({texture_, static_cast<uint32_t>(mesh_.indices.size()), 0, shader});
 }
 
 UiVertex UiMeshWriter::make_vertex(Vec2 local, Vec2 uv, uint32_t color) const {
@@ -45,6 +45,38 @@ UiVertex UiMeshWriter::make_vertex(Vec2 local, Vec2 uv, uint32_t color) const {
 static Color tinted(const Color& c, const Color& t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
 
 void UiMeshWriter::quad(const Rect& r, const Vec4& uv, const Color& color) {
+    const Vec4 white{white_uv_.x, white_uv_.y, white_uv_.x, white_uv_.y};
+    // Only upright: the pieces of a turned shape would meet at T-junctions, which may
+    // leave a pixel uncovered or cover it twice.
+    const bool upright = matrix_[0].y == 0 && matrix_[1].x == 0;
+    if (mode_ != ShapeMode::Rounded || !texture_ || texture_ != white_ || uv != white || !upright ||
+        whole_rounded_shapes) {
+        plain_quad(r, uv, color);
+        return;
+    }
+    // Deeper inside than the corner radius, the blur and a margin of 8 screen pixels (for
+    // the crisp edge's smoothing at any window size) the shape is exactly its colour.
+    const float scale = std::min(std::abs(matrix_[0].x), std::abs(matrix_[1].y));
+    const float radius = std::min(radius_, std::min(half_.x, half_.y));
+    const float d = scale > 0 ? std::max({radius, softness_, 8.0f / scale}) : 0.0f;
+    const float x0 = std::max(r.x, center_.x - half_.x + d), x1 = std::min(r.x + r.w, center_.x + half_.x - d);
+    const float y0 = std::max(r.y, center_.y - half_.y + d), y1 = std::min(r.y + r.h, center_.y + half_.y - d);
+    if (d <= 0 || x1 <= x0 || y1 <= y0) {
+        plain_quad(r, uv, color);
+        return;
+    }
+    // The edges (bands above and below, then beside the middle), then the middle.
+    const float rx1 = r.x + r.w, ry1 = r.y + r.h;
+    if (y0 > r.y) plain_quad({r.x, r.y, r.w, y0 - r.y}, uv, color);
+    if (ry1 > y1) plain_quad({r.x, y1, r.w, ry1 - y1}, uv, color);
+    if (x0 > r.x) plain_quad({r.x, y0, x0 - r.x, y1 - y0}, uv, color);
+    if (rx1 > x1) plain_quad({x1, y0, rx1 - x1, y1 - y0}, uv, color);
+    mode_ = ShapeMode::Picture;
+    plain_quad({x0, y0, x1 - x0, y1 - y0}, uv, color);
+    mode_ = ShapeMode::Rounded;
+}
+
+void UiMeshWriter::plain_quad(const Rect& r, const Vec4& uv, const Color& color) {
     const Vec2 points[4] = {{r.x, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}};
     const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}};
     polygon(points, uvs, 4, color);
@@ -63,14 +95,25 @@ void UiMeshWriter::polygon(const Vec2* points, const Vec2* uvs, int count, const
                  v.position.y <= clip_.w;
         mesh_.vertices.push_back(v);
     }
-    bool opaque = inside && mode_ == ShapeMode::Picture && (packed >> 24) == 255 && texture_;
-    if (opaque && texture_ == white_) {
-        for (int i = 0; opaque && i < count; ++i) opaque = uvs[i] == Vec2(white_uv_.x, white_uv_.y);
-    } else if (opaque) {
-        opaque = texture_->opaque();
+    // Only colour: every corner samples the white block.
+    bool plain = texture_ && texture_ == white_;
+    for (int i = 0; plain && i < count; ++i) plain = uvs[i] == Vec2(white_uv_.x, white_uv_.y);
+    const bool opaque = inside && mode_ == ShapeMode::Picture && (packed >> 24) == 255 && texture_ &&
+                        (plain || (texture_ != white_ && texture_->opaque()));
+    UiShader shader;
+    if (opaque) {
+        shader = plain ? UiShader::OpaquePlain : UiShader::Opaque;
+    } else if (mode_ == ShapeMode::Text) {
+        shader = UiShader::Text;
+    } else if (mode_ == ShapeMode::Rounded) {
+        shader = softness_ > 0 ? (plain ? UiShader::SoftPlain : UiShader::Soft)
+                               : (plain ? UiShader::RoundedPlain : UiShader::Rounded);
+    } else {
+        shader = plain ? UiShader::Plain : UiShader::Picture;
     }
-    ensure_batch(opaque);
-    mesh_.polygons.push_back({base, static_cast<uint32_t>(mesh_.indices.size()), static_cast<uint16_t>(count), opaque});
+    ensure_batch(shader);
+    mesh_.polygons.push_back({base, static_cast<uint32_t>(mesh_.indices.size()), static_cast<uint16_t>(count), opaque,
+                              plain && mode_ == ShapeMode::Picture});
     for (int i = 1; i + 1 < count; ++i) {
         mesh_.indices.push_back(base);
         mesh_.indices.push_back(base + static_cast<uint32_t>(i));
@@ -178,15 +221,15 @@ void visible_parts(const UiMesh& mesh, Vec2 screen, UiDrawList& out) {
             continue;
         }
         Box rect;
-        const bool opaque_rect = p.opaque && upright_rect(v, p.vertex_count, rect);
+        const bool upright = (p.opaque || p.plain) && upright_rect(v, p.vertex_count, rect);
+        const bool opaque_rect = p.opaque && upright;
         if (uncovered(seen, covers, parts)) {
             if (parts.empty()) {
                 fate[k] = Fate::Hidden;
                 continue;
             }
-            // A plain colour (the same texture point at every corner) can be cut to pieces.
-            const bool plain = opaque_rect && v[0].uv == v[1].uv && v[0].uv == v[2].uv && v[0].uv == v[3].uv;
-            if (plain && (parts.size() > 1 || parts[0].x0 != box.x0 || parts[0].y0 != box.y0 ||
+            // A plain colour (opaque or not) can be cut to pieces.
+            if (upright && p.plain && (parts.size() > 1 || parts[0].x0 != box.x0 || parts[0].y0 != box.y0 ||
                           parts[0].x1 != box.x1 || parts[0].y1 != box.y1)) {
                 fate[k] = Fate::Parts;
                 for (const Box& b : parts) parts_of.emplace_back(k, b);

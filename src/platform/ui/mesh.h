@@ -1,9 +1,8 @@
 #pragma once
 // The UI's drawing data for one frame: every graphic turns itself into triangles here, in
 // screen pixels, on the CPU; the renderer uploads the result and draws it in few calls.
-// A batch is a run of triangles that sample one texture. Plain shapes sample a white
-// corner of the glyph atlas, so text and shapes share batches; only pictures, and runs of
-// opaque pictures (see UiBatch), break them.
+// A batch is a run of triangles that sample one texture with one kind of shader (see
+// UiShader): each pixel pays only for the work its shape needs.
 #include <cstdint>
 #include <vector>
 
@@ -32,13 +31,22 @@ struct UiVertex {
     Vec4 clip;       // visible screen rectangle: x0, y0, x1, y1
 };
 
+// The shader a shape needs. Opaque kinds are plain pictures that hide what lies under
+// them (every pixel opaque, wholly inside their clip): drawn without blending or a clip
+// test. "Plain" kinds are only colour (they sample the atlas's white block, which is
+// exactly 1): they read no texture. Rounded kinds are crisp-edged, soft kinds blurred
+// (shadows).
+enum class UiShader : uint8_t {
+    Opaque, OpaquePlain, Picture, Plain, Text, Rounded, RoundedPlain, Soft, SoftPlain,
+};
+constexpr int kUiShaderCount = 9;
+inline bool is_opaque(UiShader s) { return s == UiShader::Opaque || s == UiShader::OpaquePlain; }
+
 struct UiBatch {
     Texture2D* texture = nullptr;
     uint32_t first_index = 0;
     uint32_t index_count = 0;
-    // Plain pictures that hide what lies under them: every pixel opaque, wholly inside
-    // their clip. They are drawn without blending by a cheaper shader.
-    bool opaque = false;
+    UiShader shader = UiShader::Picture;
 };
 
 // One shape as written: its vertices and its fan of triangles.
@@ -47,6 +55,7 @@ struct UiPolygon {
     uint32_t first_index = 0;
     uint16_t vertex_count = 0;
     bool opaque = false;
+    bool plain = false;  // one colour, no shape: any part of it may be drawn alone
 };
 
 struct UiMesh {
@@ -107,8 +116,12 @@ public:
     // `softness` are in local units and only matter for rounded shapes.
     void set_shape(Texture2D* texture, ShapeMode mode, Vec2 center = {}, Vec2 half_size = {}, float radius = 0,
                    float softness = 0);
-    // A rectangle in local units with its texture rectangle (u0, v0, u1, v1).
+    // A rectangle in local units with its texture rectangle (u0, v0, u1, v1). A rounded
+    // shape of plain colour is written as its edges and a middle of plain colour, which
+    // the cheapest shader draws (and which, opaque, hides what lies under it).
     void quad(const Rect& local, const Vec4& uv, const Color& color);
+    // Writes rounded shapes whole instead (for tests that compare the two pictures).
+    static inline bool whole_rounded_shapes = false;
     // A convex polygon (a fan from the first point), texture coordinates per point.
     void polygon(const Vec2* points, const Vec2* uvs, int count, const Color& color);
     // Whether a local rectangle lies wholly outside the clip rectangle (can be skipped).
@@ -116,7 +129,8 @@ public:
 
 private:
     UiVertex make_vertex(Vec2 local, Vec2 uv, uint32_t color) const;
-    void ensure_batch(bool opaque);
+    void plain_quad(const Rect& r, const Vec4& uv, const Color& color);
+    void ensure_batch(UiShader shader);
 
     UiMesh& mesh_;
     Mat4 matrix_{1};
