@@ -169,7 +169,10 @@ void shapes_within(const UiMesh& mesh, const Rect& area, UiMesh& out) {
             const UiVertex* v = &mesh.vertices[p.first_vertex];
             if (meet(seen(v, p.vertex_count), want).empty()) continue;
             const uint32_t base = static_cast<uint32_t>(out.vertices.size());
-            out.polygons.push_back({base, static_cast<uint32_t>(out.indices.size()), p.vertex_count, p.opaque});
+            UiPolygon copy = p;
+            copy.first_vertex = base;
+            copy.first_index = static_cast<uint32_t>(out.indices.size());
+            out.polygons.push_back(copy);
             out.vertices.insert(out.vertices.end(), v, v + p.vertex_count);
             const uint32_t count = static_cast<uint32_t>(p.vertex_count - 2) * 3;
             for (uint32_t i = 0; i < count; ++i) out.indices.push_back(mesh.indices[p.first_index + i] - p.first_vertex + base);
