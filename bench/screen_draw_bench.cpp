@@ -1,5 +1,5 @@
-// The CPU cost of drawing one whole 1080 × 1920 frame of the game's real screens
-// offscreen: the squad screen at rest past its first-run welcome, a match while points
+// The CPU cost of drawing one whole frame of the game's real screens offscreen, at
+// 1080 × 1920 and at the default window's 540 × 960: the squad screen at rest past its first-run welcome, a match while points
 // are played, and a player's training drill. One iteration is one frame: the step and
 // the picture, finished (glFinish).
 //
@@ -65,7 +65,8 @@ struct Game {
 template <class Before>
 void measure(benchmark::State& state, Game& game, Before&& before) {
     Renderer& renderer = game.rt.get<Renderer>();
-    if (!renderer.render()) {
+    const float scale = static_cast<float>(state.range(0)) / 100.0f;
+    if (!renderer.render(scale)) {
         state.SkipWithError("this machine cannot draw offscreen");
         return;
     }
@@ -75,7 +76,7 @@ void measure(benchmark::State& state, Game& game, Before&& before) {
         const double c0 = clock_ms(CLOCK_PROCESS_CPUTIME_ID), m0 = clock_ms(CLOCK_THREAD_CPUTIME_ID);
         before();
         game.rt.step_frame();
-        renderer.render();
+        renderer.render(scale);
         glFinish();
         cpu.push_back(clock_ms(CLOCK_PROCESS_CPUTIME_ID) - c0);
         main.push_back(clock_ms(CLOCK_THREAD_CPUTIME_ID) - m0);
@@ -123,6 +124,8 @@ void BM_DrawMatch(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DrawSquadScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DrawTraining)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DrawMatch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The argument is the picture's size in % of the screen: 100, the whole 1080 × 1920; 50,
+// as the default 540 × 960 window draws it.
+BENCHMARK(BM_DrawSquadScreen)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(100)->Arg(50);
+BENCHMARK(BM_DrawTraining)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(100)->Arg(50);
+BENCHMARK(BM_DrawMatch)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(100)->Arg(50);

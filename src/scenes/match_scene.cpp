@@ -131,14 +131,19 @@ std::shared_ptr<const tl::Mesh> crowd_stand(float length, uint64_t seed) {
     tl::Random random(seed);
     const tl::Color shirts[6] = {kit::colors::red,  kit::colors::blue,  kit::colors::gold,
                                  kit::colors::cream, kit::colors::green, kit::colors::ink};
+    // The pitch never sees a back (+z), nor the fans' undersides (on their seats).
+    const tl::Vec3 back(0, 0, 1), down(0, -1, 0);
+    const tl::Mesh tier_box = tl::shapes::box_without({length, 1.1f, 1.4f}, {back});
+    const tl::Mesh body = tl::shapes::box_without({0.42f, 0.55f, 0.3f}, {back, down});
+    const tl::Mesh head = tl::shapes::box_without({0.24f, 0.24f, 0.24f}, {back});
     tl::MeshBuilder b;
     for (int tier = 0; tier < 6; ++tier) {
         const float y = 0.9f + 1.1f * tier, z = 1.4f * tier;
-        b.add(tl::shapes::box({length, 1.1f, 1.4f}), tl::place({0, y - 0.55f, z}), tl::Color::rgb(0x5b6474));
+        b.add(tier_box, tl::place({0, y - 0.55f, z}), tl::Color::rgb(0x5b6474));
         for (float x = -length * 0.5f + 0.5f; x < length * 0.5f; x += 0.7f) {
             if (random.range(0, 10) < 2) continue;  // an empty seat
-            b.add(tl::shapes::box({0.42f, 0.55f, 0.3f}), tl::place({x, y + 0.28f, z - 0.2f}), shirts[random.range(0, 6)]);
-            b.add(tl::shapes::box({0.24f, 0.24f, 0.24f}), tl::place({x, y + 0.68f, z - 0.2f}), tl::Color::rgb(0xe9b48b));
+            b.add(body, tl::place({x, y + 0.28f, z - 0.2f}), shirts[random.range(0, 6)]);
+            b.add(head, tl::place({x, y + 0.68f, z - 0.2f}), tl::Color::rgb(0xe9b48b));
         }
     }
     b.add(tl::shapes::box({length, 0.4f, 9}), tl::place({0, 8.2f, 3.5f}), tl::Color::rgb(0xe8ecf2));
@@ -209,8 +214,8 @@ void build_pitch(tl::Engine& engine) {
         solid(pitch, "Board", side_board, plain(boards[(i + 3) % 4], 0.3f), {24, 0.45f, kGoalZ + 1 - 6.0f * i});
     }
     solid(pitch, "StandBack", crowd_stand(70, 21), plain(paper, 0.05f), {0, 0, kGoalZ + 8});
-    solid(pitch, "StandLeft", crowd_stand(70, 22), plain(paper, 0.05f), {-28, 0, 8}, {0, 90, 0});
-    solid(pitch, "StandRight", crowd_stand(70, 23), plain(paper, 0.05f), {28, 0, 8}, {0, -90, 0});
+    solid(pitch, "StandLeft", crowd_stand(70, 22), plain(paper, 0.05f), {-28, 0, 8}, {0, -90, 0});
+    solid(pitch, "StandRight", crowd_stand(70, 23), plain(paper, 0.05f), {28, 0, 8}, {0, 90, 0});
 
     // Past this the ball can be shot at goal.
     tl::Object& zone = engine.create_object("ShootingZone", &pitch);

@@ -72,16 +72,20 @@ tl::Object& build_stadium(tl::Engine& engine, tl::Object& root, GameField& field
     const tl::Color shirts[6] = {tl::Color::rgb(0xf0473e), tl::Color::rgb(0x2f7be5), tl::Color::rgb(0xffc83d),
                                  tl::Color::rgb(0xf4f6f2), tl::Color::rgb(0x22b567), tl::Color::rgb(0x1e2430)};
     auto stand = [&](float length) {
+        // The pitch never sees a back (-z), nor the fans' undersides (on their seats).
+        const tl::Vec3 back(0, 0, -1), down(0, -1, 0);
+        const tl::Mesh tier_box = tl::shapes::box_without({length, 1.1f, 1.4f}, {back});
+        const tl::Mesh body = tl::shapes::box_without({0.42f, 0.55f, 0.3f}, {back, down});
+        const tl::Mesh head = tl::shapes::box_without({0.24f, 0.24f, 0.24f}, {back});
         tl::MeshBuilder b;
         for (int tier = 0; tier < 5; ++tier) {
             const float y = 0.6f + tier * 1.1f, z = -tier * 1.4f;
-            b.add(tl::shapes::box({length, 1.1f, 1.4f}), tl::place({0, y - 0.55f, z}), tl::Color::rgb(0x5b6474));
+            b.add(tier_box, tl::place({0, y - 0.55f, z}), tl::Color::rgb(0x5b6474));
             for (float x = -length * 0.5f + 0.5f; x < length * 0.5f; x += 0.7f) {
                 if (crowd_random.range(0, 10) < 2) continue;  // an empty seat
                 const tl::Color shirt = shirts[crowd_random.range(0, 6)];
-                b.add(tl::shapes::box({0.42f, 0.55f, 0.3f}), tl::place({x, y + 0.28f, z + 0.2f}), shirt);
-                b.add(tl::shapes::box({0.24f, 0.24f, 0.24f}), tl::place({x, y + 0.68f, z + 0.2f}),
-                      tl::Color::rgb(0xe9b48b));
+                b.add(body, tl::place({x, y + 0.28f, z + 0.2f}), shirt);
+                b.add(head, tl::place({x, y + 0.68f, z + 0.2f}), tl::Color::rgb(0xe9b48b));
             }
         }
         b.add(tl::shapes::box({length, 0.4f, 8}), tl::place({0, 6.6f, -2.6f}), tl::Color::rgb(0xe8ecf2));

@@ -65,7 +65,9 @@ void Mesh::changed() {
 
 namespace shapes {
 
-Mesh box(const Vec3& size) {
+Mesh box(const Vec3& size) { return box_without(size, {}); }
+
+Mesh box_without(const Vec3& size, std::initializer_list<Vec3> hidden) {
     Mesh m;
     const Vec3 h = size * 0.5f;
     const std::array<std::array<Vec3, 3>, 6> faces{{
@@ -77,6 +79,7 @@ Mesh box(const Vec3& size) {
         {Vec3(0, 0, -1), Vec3(-1, 0, 0), Vec3(0, 1, 0)},
     }};
     for (const auto& [n, u, v] : faces) {
+        if (std::find(hidden.begin(), hidden.end(), n) != hidden.end()) continue;
         const auto base = static_cast<uint32_t>(m.vertices.size());
         for (const Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
             vert(m, (n + u * c.x + v * c.y) * h, n);

@@ -4,6 +4,7 @@
 // that multiplies the material's, so one mesh can have painted parts (a ball's patches, a
 // pitch's stripes), and a bone index for skinned meshes.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,9 @@ namespace shapes {
 
 // All centred on the origin; the round ones stand along y.
 Mesh box(const Vec3& size);
+// A box without the faces whose outward normals are listed (faces nobody sees: on the
+// ground, against a wall), for crowds of boxes.
+Mesh box_without(const Vec3& size, std::initializer_list<Vec3> hidden);
 Mesh sphere(float radius, int segments = 24, int rings = 16);
 // Without caps it is an open tube (a band round a limb).
 Mesh cylinder(float radius, float height, int segments = 20, bool caps = true);
