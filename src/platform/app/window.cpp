@@ -14,7 +14,7 @@ namespace tl {
 namespace {
 // The window's pixel format is chosen when it is made, so GL asks first.
 const WindowOptions& prepared_for_gl(const WindowOptions& options) {
-    GlContext::prepare_window();
+    GlContext::prepare_window(options.width, options.height);
     return options;
 }
 }  // namespace

@@ -21,20 +21,25 @@ unsigned g_next_serial = 1;
 // The software renderer shades on as many threads as it is told to when its first screen
 // is made (every core, untold). The game's frames are small; beyond a few threads the
 // switching among them costs more CPU than the shading they share, so the game sets its
-// own default (four, or fewer on a smaller machine) unless the player has set one.
+// own default unless the player has set one: four (or fewer on a smaller machine), and
+// none (the game's own thread shades) for a window of up to 1.2 million pixels, whose
+// frames take a few milliseconds while waking threads for each would cost more.
 constexpr unsigned kRenderThreads = 4;
+constexpr long kOneThreadPixels = 1'200'000;
 
-void default_render_threads() {
+void default_render_threads(long pixels) {
     const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned threads = cores == 0 ? kRenderThreads : std::min(cores, kRenderThreads);
+    unsigned threads = cores == 0 ? kRenderThreads : std::min(cores, kRenderThreads);
+    if (pixels > 0 && pixels <= kOneThreadPixels) threads = 0;
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 // SDL unloads the GL driver with the last GL window and stops video with its last user.
 // The first context takes a hold on both that it never gives back: the driver (and its
 // one-time allocations) stays loaded for the run, and later contexts find it ready.
-void hold_video_and_driver() {
-    default_render_threads();
+// `pixels`: the window's, or 0 offscreen.
+void hold_video_and_driver(long pixels = 0) {
+    default_render_threads(pixels);
     static bool held = false;
     if (held) return;
     held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
@@ -62,8 +67,8 @@ GlContext::~GlContext() {
 
 }
 
-void GlContext::prepare_window() {
-    hold_video_and_driver();
+void GlContext::prepare_window(int width, int height) {
+    hold_video_and_driver(static_cast<long>(width) * height);
     request_core_profile();
 }
 
@@ -90,7 +95,7 @@ std::unique_ptr<GlContext> GlContext::for_window(SDL_Window* window, std::string
 
 std::unique_ptr<GlContext> GlContext::offscreen(std::string& error) {
     std::unique_ptr<GlContext> ctx(new GlContext());
-    default_render_threads();
+    default_render_threads(0);
     // SDL video stays up once started: it holds the loaded driver.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         // Headless drawing never needs a display.

@@ -15,9 +15,9 @@ public:
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
 
-    // Before the player's window is made (with SDL_WINDOW_OPENGL): starts SDL video and
-    // asks for the pixel format and version the engine draws with.
-    static void prepare_window();
+    // Before the player's window (of width × height) is made (with SDL_WINDOW_OPENGL):
+    // starts SDL video and asks for the pixel format and version the engine draws with.
+    static void prepare_window(int width, int height);
     // A context on the player's window (the caller keeps the window). Vsync is asked
     // for. Null, with `error`, when the driver refuses.
     static std::unique_ptr<GlContext> for_window(SDL_Window* window, std::string& error);
