@@ -58,7 +58,9 @@ void MatchResultBanner::ShowCoins(int reward) {
 }
 
 void MatchResultBanner::SetCoinText(int shownCoins) {
-    coinText->set_text("+" + std::to_string(shownCoins));
+    std::string text = "+";  // (appended: GCC 12 warns falsely about "+" + std::string)
+    text += std::to_string(shownCoins);
+    coinText->set_text(text);
     // The coin and the amount side by side, the pair centred on the card.
     constexpr float coin = 110, gap = 22;
     const float width = coin + gap + coinText->preferred_size().x;

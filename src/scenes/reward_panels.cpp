@@ -67,11 +67,13 @@ void build_meter(tl::Object& parent) {
     float left = 0;
     for (int i = 0; i < 7; ++i) {
         const int m = kMeterZones[i];
-        tl::Object& zone = place(zones, "x" + std::to_string(m), {0, 0.5f}, {left + 2, 0}, {kMeterZoneWidths[i] - 4, 100});
+        std::string times = "x";  // (appended: GCC 12 warns falsely about "x" + std::string)
+        times += std::to_string(m);
+        tl::Object& zone = place(zones, times, {0, 0.5f}, {left + 2, 0}, {kMeterZoneWidths[i] - 4, 100});
         zone.rect()->set_pivot({0, 0.5f});
         panel(zone, zone_color(m), 18, false).set_pointer_target(false);
         tl::Object& caption = fill(zone, "Label");
-        label(caption, "x" + std::to_string(m), 44, paper, tl::TextAnchor::MiddleCenter, true).set_pointer_target(false);
+        label(caption, times, 44, paper, tl::TextAnchor::MiddleCenter, true).set_pointer_target(false);
         left += kMeterZoneWidths[i];
     }
     tl::Object& pointer = place(meter, "Pointer", {0.5f, 0.5f}, {-kMeterSwing, 0}, {26, 170});

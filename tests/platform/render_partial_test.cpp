@@ -135,7 +135,9 @@ TEST_F(PartialRedraw, AChangeUnderAnOpaqueCardRedrawsOnlyWhatShowsOfIt) {
     s.rect()->place({0, 0}, {50, 60}, {40, 50});
     rt.step_frame();
     const UiMesh hidden = mesh();
-    if (draws) ASSERT_TRUE(renderer.render(1));
+    if (draws) {
+        ASSERT_TRUE(renderer.render(1));
+    }
     slot.set_color(slot.color().with_alpha(0.3f));
     rt.step_frame();
     ASSERT_TRUE(visible_change(hidden, mesh(), white, area));

@@ -48,6 +48,33 @@ TEST(UiRects, AnchorsOffsetsAndPivotPlaceChildrenInScreenPixels) {
         expect_rect(scene.find((std::string("Canvas/Parent/") + c.name).c_str()).rect()->world_rect(), c.screen, c.name);
 }
 
+// A rectangle depends on every rectangle above it and is kept between changes: each kind
+// of change, anywhere up the tree, shows in a grandchild's rectangle at once.
+TEST(UiRects, AGrandchildsRectangleFollowsEveryChangeAboveIt) {
+    test::UiScene scene([&](Engine&, Object& canvas) {
+        Object& a = create_ui_object(canvas, "A");
+        a.rect()->place({0, 0}, {0, 0}, {400, 200});
+        Object& b = create_ui_object(a, "B");
+        b.rect()->stretch();
+        create_ui_object(b, "C").rect()->stretch(10, 10, 10, 10);
+        create_ui_object(canvas, "Other").rect()->place({0, 0}, {0, 0}, {100, 60});
+    });
+    Object& a = scene.find("Canvas/A");
+    Object& c = scene.find("Canvas/A/B/C");
+    const auto size = [&] { return c.rect()->rect().size(); };
+    EXPECT_EQ(size(), Vec2(380, 180));
+    a.rect()->set_size_delta({300, 100});
+    EXPECT_EQ(size(), Vec2(280, 80)) << "a size delta";
+    a.rect()->set_size({200, 100});
+    EXPECT_EQ(size(), Vec2(180, 80)) << "a size";
+    scene.find("Canvas/A/B").rect()->set_anchors({0, 0}, {0.5f, 1});
+    EXPECT_EQ(size(), Vec2(80, 80)) << "anchors";
+    scene.find("Canvas/A/B").rect()->set_offset_max({20, 0});
+    EXPECT_EQ(size(), Vec2(100, 80)) << "an offset";
+    scene.find("Canvas/A/B").set_parent(&scene.find("Canvas/Other"), false);
+    EXPECT_EQ(size(), Vec2(50 + 20 - 20, 40)) << "another parent";
+}
+
 TEST(UiRects, ScalerPicksTheFactorAndTheCanvasAlwaysCoversTheScreen) {
     struct Case {
         int w, h;

@@ -122,6 +122,7 @@ void Object::set_parent(Object* parent, bool world_position_stays) {
     const Vec3 wscale = lossy_scale();
     detach_from_parent();
     parent_ = parent;
+    RectTransform::layout_changed();
     if (parent) {
         parent->children_.push_back(this);
         if (parent->scene_ != scene_)

@@ -13,11 +13,17 @@ Vec2 RectTransform::parent_size() const {
 }
 
 Rect RectTransform::rect() const {
+    if (cached_generation_ == generation_) return cached_;
     const Vec2 size = parent_size() * (anchor_max_ - anchor_min_) + size_delta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    cached_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    cached_generation_ = generation_;
+    return cached_;
 }
 
-void RectTransform::set_size(Vec2 size) { size_delta_ = size - parent_size() * (anchor_max_ - anchor_min_); }
+void RectTransform::set_size(Vec2 size) {
+    size_delta_ = size - parent_size() * (anchor_max_ - anchor_min_);
+    changed();
+}
 
 Vec2 RectTransform::pivot_reference() const {
     const Object* parent = object().parent();
@@ -31,12 +37,14 @@ void RectTransform::set_offset_min(Vec2 v) {
     const Vec2 offset = v - offset_min();
     size_delta_ -= offset;
     anchored_position_ += offset * (Vec2(1) - pivot_);
+    changed();
 }
 
 void RectTransform::set_offset_max(Vec2 v) {
     const Vec2 offset = v - offset_max();
     size_delta_ += offset;
     anchored_position_ += offset * pivot_;
+    changed();
 }
 
 void RectTransform::world_corners(Vec3 out[4]) const {

@@ -23,15 +23,16 @@ public:
     Vec2 pivot() const { return pivot_; }
     Vec2 anchored_position() const { return anchored_position_; }
     Vec2 size_delta() const { return size_delta_; }
-    void set_anchor_min(Vec2 v) { anchor_min_ = v; }
-    void set_anchor_max(Vec2 v) { anchor_max_ = v; }
+    void set_anchor_min(Vec2 v) { anchor_min_ = v, changed(); }
+    void set_anchor_max(Vec2 v) { anchor_max_ = v, changed(); }
     void set_anchors(Vec2 min, Vec2 max) {
         anchor_min_ = min;
         anchor_max_ = max;
+        changed();
     }
-    void set_pivot(Vec2 v) { pivot_ = v; }
+    void set_pivot(Vec2 v) { pivot_ = v, changed(); }
     void set_anchored_position(Vec2 v) { anchored_position_ = v; }
-    void set_size_delta(Vec2 v) { size_delta_ = v; }
+    void set_size_delta(Vec2 v) { size_delta_ = v, changed(); }
 
     // Edges relative to the anchors: lower-left and upper-right.
     Vec2 offset_min() const { return anchored_position_ - size_delta_ * pivot_; }
@@ -39,8 +40,12 @@ public:
     void set_offset_min(Vec2 v);
     void set_offset_max(Vec2 v);
 
-    // The rectangle in the object's own space (the pivot at the origin).
+    // The rectangle in the object's own space (the pivot at the origin). It depends on
+    // every rectangle up to the root, so it is kept until any rectangle or parent changes.
     Rect rect() const;
+    // Called when something a rectangle depends on changes outside this class (an object
+    // moves to another parent, a rectangle is added or removed).
+    static void layout_changed() { ++generation_; }
     Vec2 size() const { return rect().size(); }
     // Sets the size keeping the anchors (changes the size delta).
     void set_size(Vec2 size);
@@ -57,6 +62,7 @@ public:
         pivot_ = anchor;
         anchored_position_ = position;
         size_delta_ = size;
+        changed();
     }
     // Stretch over the parent with insets (left, bottom, right, top).
     void stretch(float left = 0, float bottom = 0, float right = 0, float top = 0) {
@@ -67,13 +73,23 @@ public:
         set_offset_max({-right, -top});
     }
 
+    RectTransform() { changed(); }
+    RectTransform(const RectTransform& other) : ComponentT<RectTransform>(other), anchor_min_(other.anchor_min_),
+        anchor_max_(other.anchor_max_), pivot_(other.pivot_), anchored_position_(other.anchored_position_),
+        size_delta_(other.size_delta_) { changed(); }
+    ~RectTransform() override { changed(); }
+
 private:
+    static void changed() { ++generation_; }
+    static inline uint64_t generation_ = 1;
     Vec2 parent_size() const;
     Vec2 anchor_min_{0.5f, 0.5f};
     Vec2 anchor_max_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 anchored_position_{0, 0};
     Vec2 size_delta_{100, 100};
+    mutable uint64_t cached_generation_ = 0;
+    mutable Rect cached_;
 };
 
 }  // namespace tl
