@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/app/runtime.h"
 #include "platform/app/window.h"
@@ -76,7 +77,9 @@ Letterbox SdlWindow::view(const Runtime& runtime) const {
 float SdlWindow::begin_frame(Runtime& runtime) {
     SDL_Event event;
     const double slept_for = sleep_;
+    const bool timed = std::exchange(due_next_, false);
     on_time_ = false;
+    bool events = pending_.has_value();
     if (pending_) {
         handle_event(runtime, *pending_);
         pending_.reset();
@@ -105,7 +108,12 @@ float SdlWindow::begin_frame(Runtime& runtime) {
         handle_event(runtime, *pending_);
         pending_.reset();
     }
-    while (SDL_PollEvent(&event)) handle_event(runtime, event);
+    while (SDL_PollEvent(&event)) {
+        handle_event(runtime, event);
+        events = true;
+    }
+    // Run at once for timed work due within it, with no event: as if woken on time.
+    if (timed && !events) on_time_ = true;
     last_frame_ = now;
     // A sleep is real time that passes for the game (timers come due in it); only a stall
     // beyond it is cut short.
@@ -114,7 +122,11 @@ float SdlWindow::begin_frame(Runtime& runtime) {
 
 void SdlWindow::end_frame(Runtime& runtime) {
     const bool changed = picture_changed(runtime);
-    sleep_ = pending_ ? 0 : rest_after_frame(runtime.rest(), changed, still_frames_, on_time_);
+    const Rest& rest_report = runtime.rest();
+    sleep_ = pending_ ? 0 : rest_after_frame(rest_report, changed, still_frames_, on_time_);
+    // Timed work less than a frame away and nothing else awake: the next frame runs for it.
+    due_next_ = !pending_ && sleep_ == 0 && !rest_report.busy && !rest_report.looping &&
+                !(changed && !on_time_) && rest_report.due < Time::kFixedStep;
     still_frames_ = changed ? 0 : still_frames_ + 1;
     if (sleep_ > 0 || pending_) return;
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_frame_) /

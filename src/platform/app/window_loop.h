@@ -80,6 +80,7 @@ private:
     std::optional<SDL_Event> pending_;  // the event that ended a sleep, for the frame after
     int still_frames_ = 0;
     bool on_time_ = false;  // this frame ran when a sleep ran out, with no event
+    bool due_next_ = false;  // the next frame runs at once for timed work due in it
     bool minimized_ = false;
     bool quit_sent_ = false;
     std::optional<SDL_FingerID> finger_;  // the touch that acts as the pointer
