@@ -176,14 +176,14 @@ bool Renderer::same_as_shown(int w, int h) {
             append(&v, sizeof v);
         }
     }
-    // Up to here: all but the triangles, which a partial redraw compares one by one.
-    const size_t rest = now.size();
-    rest_same_ = shown_valid_ && w == shown_w_ && h == shown_h_ && rest == shown_rest_ && shown_.size() >= rest &&
-                 std::memcmp(now.data(), shown_.data(), rest) == 0;
-    shown_rest_ = rest;
-    append(mesh.vertices.data(), mesh.vertices.size() * sizeof(UiVertex));
-    append(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
-    const bool same = !always && shown_valid_ && w == shown_w_ && h == shown_h_ && now == shown_;
+    // Up to here: all but the triangles, which a partial redraw compares one by one; they
+    // are compared in the two meshes kept.
+    rest_same_ = shown_valid_ && w == shown_w_ && h == shown_h_ && now == shown_;
+    const auto same_bytes = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    const bool same = !always && rest_same_ && same_bytes(now_mesh_.vertices, shown_mesh_.vertices) &&
+                      same_bytes(now_mesh_.indices, shown_mesh_.indices);
     shown_.swap(now);
     shown_w_ = w;
     shown_h_ = h;

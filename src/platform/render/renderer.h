@@ -98,7 +98,8 @@ private:
     std::unique_ptr<gl::Framebuffer> frame_;
     std::unique_ptr<UiRenderer> ui_;
     bool context_failed_ = false;
-    // What the window shows now, to spot frames that change nothing.
+    // What the window shows now but its triangles (kept in shown_mesh_), to spot frames
+    // that change nothing.
     std::vector<unsigned char> shown_;
     int shown_w_ = 0, shown_h_ = 0;
     bool shown_valid_ = false;
@@ -109,7 +110,6 @@ private:
     UiMesh part_;  // the shapes a partial redraw draws
     bool shown_flat_ = false, now_flat_ = false;  // no pass drew anything
     bool frame_holds_shown_ = false;  // the framebuffer holds the picture on the window
-    size_t shown_rest_ = 0;   // bytes of shown_ before its triangles
     bool rest_same_ = false;  // all but the triangles as on the window
 };
 
