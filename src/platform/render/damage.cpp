@@ -11,21 +11,7 @@ namespace tl {
 
 namespace {
 
-struct Box {
-    float x0, y0, x1, y1;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
-
-Box bounds(const UiVertex* v, int n) {
-    Box b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
-    for (int i = 1; i < n; ++i) {
-        b.x0 = std::min(b.x0, v[i].position.x);
-        b.y0 = std::min(b.y0, v[i].position.y);
-        b.x1 = std::max(b.x1, v[i].position.x);
-        b.y1 = std::max(b.y1, v[i].position.y);
-    }
-    return b;
-}
+using Box = ScreenBox;
 
 Box meet(const Box& a, const Box& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
@@ -34,33 +20,7 @@ Box meet(const Box& a, const Box& b) {
 // What of a shape can show: its corners within its clip rectangle.
 Box seen(const UiVertex* v, int n) {
     const Vec4& c = v[0].clip;
-    return meet(bounds(v, n), {c.x, c.y, c.z, c.w});
-}
-
-// The parts of `b` outside `cut`, at most four bands, appended to out.
-void subtract(const Box& b, const Box& cut, std::vector<Box>& out) {
-    if (cut.x0 >= b.x1 || cut.x1 <= b.x0 || cut.y0 >= b.y1 || cut.y1 <= b.y0) {
-        out.push_back(b);
-        return;
-    }
-    if (cut.y0 > b.y0) out.push_back({b.x0, b.y0, b.x1, cut.y0});
-    if (cut.y1 < b.y1) out.push_back({b.x0, cut.y1, b.x1, b.y1});
-    const float y0 = std::max(b.y0, cut.y0), y1 = std::min(b.y1, cut.y1);
-    if (cut.x0 > b.x0) out.push_back({b.x0, y0, cut.x0, y1});
-    if (cut.x1 < b.x1) out.push_back({cut.x1, y0, b.x1, y1});
-}
-
-// Whether four corners are those of an upright rectangle (`box`).
-bool upright(const UiVertex* v, const Box& box) {
-    int left = 0, bottom = 0;
-    for (int i = 0; i < 4; ++i) {
-        const bool on_x = v[i].position.x == box.x0 || v[i].position.x == box.x1;
-        const bool on_y = v[i].position.y == box.y0 || v[i].position.y == box.y1;
-        if (!on_x || !on_y) return false;
-        left += v[i].position.x == box.x0;
-        bottom += v[i].position.y == box.y0;
-    }
-    return left == 2 && bottom == 2;
+    return meet(screen_bounds(v, n), {c.x, c.y, c.z, c.w});
 }
 
 // The screen rectangles a shape surely paints over with opaque colour, added to `covers`:
@@ -69,8 +29,8 @@ bool upright(const UiVertex* v, const Box& box) {
 void add_covers(const UiPolygon& p, const UiVertex* v, const Texture2D* texture, const WhitePoint& white,
                 std::vector<Box>& covers) {
     if (p.vertex_count != 4) return;
-    const Box box = bounds(v, 4);
-    if (box.empty() || !upright(v, box)) return;
+    const Box box = screen_bounds(v, 4);
+    if (box.empty() || !is_upright_rect(v, box)) return;
     for (int i = 0; i < 4; ++i)
         if ((v[i].color >> 24) != 255) return;
     const Vec4& c = v[0].clip;
@@ -137,7 +97,7 @@ bool visible_change(const UiMesh& before, const UiMesh& after, const WhitePoint&
             parts.assign(1, b);
             for (const Box& c : covers) {
                 next.clear();
-                for (const Box& q : parts) subtract(q, c, next);
+                for (const Box& q : parts) subtract_box(q, c, next);
                 parts.swap(next);
                 if (parts.empty()) break;
                 if (parts.size() > kMostParts) {

@@ -135,15 +135,18 @@ bool UiMeshWriter::culled(const Rect& r) const {
     return x1 < clip_.x || y1 < clip_.y || x0 > clip_.z || y0 > clip_.w;
 }
 
-namespace {
+ScreenBox screen_bounds(const UiVertex* v, int n) {
+    ScreenBox b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+    for (int i = 1; i < n; ++i) {
+        b.x0 = std::min(b.x0, v[i].position.x);
+        b.y0 = std::min(b.y0, v[i].position.y);
+        b.x1 = std::max(b.x1, v[i].position.x);
+        b.y1 = std::max(b.y1, v[i].position.y);
+    }
+    return b;
+}
 
-struct Box {
-    float x0, y0, x1, y1;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
-
-// The parts of `b` outside `cut`, at most four bands, appended to out.
-void subtract(const Box& b, const Box& cut, std::vector<Box>& out) {
+void subtract_box(const ScreenBox& b, const ScreenBox& cut, std::vector<ScreenBox>& out) {
     if (cut.x0 >= b.x1 || cut.x1 <= b.x0 || cut.y0 >= b.y1 || cut.y1 <= b.y0) {
         out.push_back(b);
         return;
@@ -155,6 +158,22 @@ void subtract(const Box& b, const Box& cut, std::vector<Box>& out) {
     if (cut.x1 < b.x1) out.push_back({cut.x1, y0, b.x1, y1});
 }
 
+bool is_upright_rect(const UiVertex* v, const ScreenBox& box) {
+    int left = 0, bottom = 0;
+    for (int i = 0; i < 4; ++i) {
+        const bool on_x = v[i].position.x == box.x0 || v[i].position.x == box.x1;
+        const bool on_y = v[i].position.y == box.y0 || v[i].position.y == box.y1;
+        if (!on_x || !on_y) return false;
+        left += v[i].position.x == box.x0;
+        bottom += v[i].position.y == box.y0;
+    }
+    return left == 2 && bottom == 2;
+}
+
+namespace {
+
+using Box = ScreenBox;
+
 // The parts of `b` that no cover hides; false when they grow too many to be worth it.
 bool uncovered(const Box& b, const std::vector<Box>& covers, std::vector<Box>& parts) {
     constexpr size_t kMostParts = 8;
@@ -162,7 +181,7 @@ bool uncovered(const Box& b, const std::vector<Box>& covers, std::vector<Box>& p
     std::vector<Box> next;
     for (const Box& c : covers) {
         next.clear();
-        for (const Box& p : parts) subtract(p, c, next);
+        for (const Box& p : parts) subtract_box(p, c, next);
         parts.swap(next);
         if (parts.empty()) return true;
         if (parts.size() > kMostParts) return false;
@@ -173,22 +192,8 @@ bool uncovered(const Box& b, const std::vector<Box>& covers, std::vector<Box>& p
 // The screen rectangle of a polygon whose corners are those of an upright rectangle.
 bool upright_rect(const UiVertex* v, int n, Box& box) {
     if (n != 4) return false;
-    box = {v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
-    for (int i = 1; i < 4; ++i) {
-        box.x0 = std::min(box.x0, v[i].position.x);
-        box.y0 = std::min(box.y0, v[i].position.y);
-        box.x1 = std::max(box.x1, v[i].position.x);
-        box.y1 = std::max(box.y1, v[i].position.y);
-    }
-    for (int i = 0; i < 4; ++i) {
-        const bool on_x = v[i].position.x == box.x0 || v[i].position.x == box.x1;
-        const bool on_y = v[i].position.y == box.y0 || v[i].position.y == box.y1;
-        if (!on_x || !on_y) return false;
-    }
-    // Two corners on each side: not a sliver folded onto a line.
-    int left = 0, bottom = 0;
-    for (int i = 0; i < 4; ++i) left += v[i].position.x == box.x0, bottom += v[i].position.y == box.y0;
-    return left == 2 && bottom == 2;
+    box = screen_bounds(v, 4);
+    return is_upright_rect(v, box);
 }
 
 }  // namespace
@@ -206,13 +211,7 @@ void visible_parts(const UiMesh& mesh, Vec2 screen, UiDrawList& out) {
     for (size_t k = n; k-- > 0;) {
         const UiPolygon& p = mesh.polygons[k];
         const UiVertex* v = &mesh.vertices[p.first_vertex];
-        Box box{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
-        for (int i = 1; i < p.vertex_count; ++i) {
-            box.x0 = std::min(box.x0, v[i].position.x);
-            box.y0 = std::min(box.y0, v[i].position.y);
-            box.x1 = std::max(box.x1, v[i].position.x);
-            box.y1 = std::max(box.y1, v[i].position.y);
-        }
+        const Box box = screen_bounds(v, p.vertex_count);
         const Vec4& clip = v[0].clip;
         const Box seen{std::max({box.x0, clip.x, 0.0f}), std::max({box.y0, clip.y, 0.0f}),
                        std::min({box.x1, clip.z, screen.x}), std::min({box.y1, clip.w, screen.y})};
@@ -220,7 +219,7 @@ void visible_parts(const UiMesh& mesh, Vec2 screen, UiDrawList& out) {
             fate[k] = Fate::Hidden;
             continue;
         }
-        Box rect;
+        Box rect{};
         const bool upright = (p.opaque || p.plain) && upright_rect(v, p.vertex_count, rect);
         const bool opaque_rect = p.opaque && upright;
         if (uncovered(seen, covers, parts)) {

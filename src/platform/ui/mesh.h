@@ -90,6 +90,18 @@ bool changed_area(const UiMesh& before, const UiMesh& after, Rect& area);
 
 uint32_t pack_color(const Color& c);
 
+// Screen rectangles of shapes, for working out what hides what.
+struct ScreenBox {
+    float x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+ScreenBox screen_bounds(const UiVertex* v, int n);
+// The parts of `b` outside `cut`, at most four bands, appended to out.
+void subtract_box(const ScreenBox& b, const ScreenBox& cut, std::vector<ScreenBox>& out);
+// Whether four corners are those of the upright rectangle `box`, two on each side (not a
+// sliver folded onto a line).
+bool is_upright_rect(const UiVertex* v, const ScreenBox& box);
+
 // What a graphic uses to add its triangles. The drawing pass sets the matrix (the
 // graphic's local space to the screen), the clip rectangle and the tint of its parents.
 class UiMeshWriter {
