@@ -118,28 +118,19 @@ bool visible_change(const UiMesh& before, const UiMesh& after, const WhitePoint&
 void shapes_within(const UiMesh& mesh, const Rect& area, UiMesh& out) {
     out.clear();
     const Box want{area.x, area.y, area.x + area.w, area.y + area.h};
-    const size_t n = mesh.polygons.size();
-    size_t polygon = 0;
-    for (const UiBatch& batch : mesh.batches) {
-        UiBatch b = batch;
-        b.first_index = static_cast<uint32_t>(out.indices.size());
-        const uint32_t end = batch.first_index + batch.index_count;
-        for (; polygon < n && mesh.polygons[polygon].first_index < end; ++polygon) {
-            const UiPolygon& p = mesh.polygons[polygon];
-            const UiVertex* v = &mesh.vertices[p.first_vertex];
-            if (meet(seen(v, p.vertex_count), want).empty()) continue;
-            const uint32_t base = static_cast<uint32_t>(out.vertices.size());
-            UiPolygon copy = p;
-            copy.first_vertex = base;
-            copy.first_index = static_cast<uint32_t>(out.indices.size());
-            out.polygons.push_back(copy);
-            out.vertices.insert(out.vertices.end(), v, v + p.vertex_count);
-            const uint32_t count = static_cast<uint32_t>(p.vertex_count - 2) * 3;
-            for (uint32_t i = 0; i < count; ++i) out.indices.push_back(mesh.indices[p.first_index + i] - p.first_vertex + base);
-        }
-        b.index_count = static_cast<uint32_t>(out.indices.size()) - b.first_index;
-        if (b.index_count > 0) out.batches.push_back(b);
-    }
+    rebatch(mesh, out.indices, out.batches, [&](size_t polygon) {
+        const UiPolygon& p = mesh.polygons[polygon];
+        const UiVertex* v = &mesh.vertices[p.first_vertex];
+        if (meet(seen(v, p.vertex_count), want).empty()) return;
+        const uint32_t base = static_cast<uint32_t>(out.vertices.size());
+        UiPolygon copy = p;
+        copy.first_vertex = base;
+        copy.first_index = static_cast<uint32_t>(out.indices.size());
+        out.polygons.push_back(copy);
+        out.vertices.insert(out.vertices.end(), v, v + p.vertex_count);
+        const uint32_t count = static_cast<uint32_t>(p.vertex_count - 2) * 3;
+        for (uint32_t i = 0; i < count; ++i) out.indices.push_back(mesh.indices[p.first_index + i] - p.first_vertex + base);
+    });
 }
 
 }  // namespace tl

@@ -38,6 +38,10 @@ uint32_t next_generation() {
 // summed in floating point land a hair either side of round durations.
 constexpr double kTimeEpsilon = 1e-6;
 
+void set_flag(TweenHot& h, uint8_t bit, bool on) {
+    h.flags = on ? static_cast<uint8_t>(h.flags | bit) : static_cast<uint8_t>(h.flags & ~bit);
+}
+
 Vec2 load2(const float* v) { return {v[0], v[1]}; }
 Vec3 load3(const float* v) { return {v[0], v[1], v[2]}; }
 Quat load_quat(const float* v) { return Quat(v[0], v[1], v[2], v[3]); }
@@ -166,11 +170,7 @@ Tween& Tween::loops(int count, Loop type) {
     if (Tweens* s = Tweens::current())
         if (TweenHot* h = s->hot(*this)) {
             h->loops = count < 0 ? -1 : std::max(1, count);
-            if (type == Loop::Yoyo) {
-                h->flags |= flag::kYoyo;
-            } else {
-                h->flags &= static_cast<uint8_t>(~flag::kYoyo);
-            }
+            set_flag(*h, flag::kYoyo, type == Loop::Yoyo);
         }
     return *this;
 }
@@ -179,36 +179,20 @@ Tween& Tween::steps(int count) {
     if (Tweens* s = Tweens::current())
         if (TweenHot* h = s->hot(*this)) {
             s->cold(*this)->steps = std::max(0, count);
-            if (count > 0) {
-                h->flags |= flag::kStepped;
-            } else {
-                h->flags &= static_cast<uint8_t>(~flag::kStepped);
-            }
+            set_flag(*h, flag::kStepped, count > 0);
         }
     return *this;
 }
 
 Tween& Tween::idle(bool on) {
     if (Tweens* s = Tweens::current())
-        if (TweenHot* h = s->hot(*this)) {
-            if (on) {
-                h->flags |= flag::kIdle;
-            } else {
-                h->flags &= static_cast<uint8_t>(~flag::kIdle);
-            }
-        }
+        if (TweenHot* h = s->hot(*this)) set_flag(*h, flag::kIdle, on);
     return *this;
 }
 
 Tween& Tween::unscaled(bool on) {
     if (Tweens* s = Tweens::current())
-        if (TweenHot* h = s->hot(*this)) {
-            if (on) {
-                h->flags |= flag::kUnscaled;
-            } else {
-                h->flags &= static_cast<uint8_t>(~flag::kUnscaled);
-            }
-        }
+        if (TweenHot* h = s->hot(*this)) set_flag(*h, flag::kUnscaled, on);
     return *this;
 }
 

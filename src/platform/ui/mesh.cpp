@@ -241,36 +241,28 @@ void visible_parts(const UiMesh& mesh, Vec2 screen, UiDrawList& out) {
     // Front to back order of parts_of; emit in drawing order.
     std::reverse(parts_of.begin(), parts_of.end());
     size_t next_part = 0;
-    size_t polygon = 0;
     const uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
-    for (const UiBatch& batch : mesh.batches) {
-        UiBatch b = batch;
-        b.first_index = static_cast<uint32_t>(out.indices.size());
-        const uint32_t end = batch.first_index + batch.index_count;
-        for (; polygon < n && mesh.polygons[polygon].first_index < end; ++polygon) {
-            const UiPolygon& p = mesh.polygons[polygon];
-            if (fate[polygon] == Fate::Hidden) continue;
-            if (fate[polygon] == Fate::Whole) {
-                const uint32_t count = static_cast<uint32_t>(p.vertex_count - 2) * 3;
-                out.indices.insert(out.indices.end(), mesh.indices.begin() + p.first_index,
-                                   mesh.indices.begin() + p.first_index + count);
-                continue;
-            }
-            while (next_part < parts_of.size() && parts_of[next_part].first < polygon) ++next_part;
-            for (; next_part < parts_of.size() && parts_of[next_part].first == polygon; ++next_part) {
-                const Box& r = parts_of[next_part].second;
-                UiVertex corner = mesh.vertices[p.first_vertex];
-                const uint32_t at = base + static_cast<uint32_t>(out.extra.size());
-                for (const Vec2 q : {Vec2(r.x0, r.y0), Vec2(r.x0, r.y1), Vec2(r.x1, r.y1), Vec2(r.x1, r.y0)}) {
-                    corner.position = q;
-                    out.extra.push_back(corner);
-                }
-                out.indices.insert(out.indices.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
-            }
+    rebatch(mesh, out.indices, out.batches, [&](size_t polygon) {
+        const UiPolygon& p = mesh.polygons[polygon];
+        if (fate[polygon] == Fate::Hidden) return;
+        if (fate[polygon] == Fate::Whole) {
+            const uint32_t count = static_cast<uint32_t>(p.vertex_count - 2) * 3;
+            out.indices.insert(out.indices.end(), mesh.indices.begin() + p.first_index,
+                               mesh.indices.begin() + p.first_index + count);
+            return;
         }
-        b.index_count = static_cast<uint32_t>(out.indices.size()) - b.first_index;
-        if (b.index_count > 0) out.batches.push_back(b);
-    }
+        while (next_part < parts_of.size() && parts_of[next_part].first < polygon) ++next_part;
+        for (; next_part < parts_of.size() && parts_of[next_part].first == polygon; ++next_part) {
+            const Box& r = parts_of[next_part].second;
+            UiVertex corner = mesh.vertices[p.first_vertex];
+            const uint32_t at = base + static_cast<uint32_t>(out.extra.size());
+            for (const Vec2 q : {Vec2(r.x0, r.y0), Vec2(r.x0, r.y1), Vec2(r.x1, r.y1), Vec2(r.x1, r.y0)}) {
+                corner.position = q;
+                out.extra.push_back(corner);
+            }
+            out.indices.insert(out.indices.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
+        }
+    });
 }
 
 bool changed_area(const UiMesh& before, const UiMesh& after, Rect& area) {

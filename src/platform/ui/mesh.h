@@ -90,6 +90,23 @@ bool changed_area(const UiMesh& before, const UiMesh& after, Rect& area);
 
 uint32_t pack_color(const Color& c);
 
+// Writes a mesh's polygons again batch by batch, in drawing order: `emit(k)` appends what
+// of polygon k is kept to `indices`; each batch comes out with the indices its polygons
+// added, and batches left empty are dropped.
+template <class Emit>
+void rebatch(const UiMesh& mesh, std::vector<uint32_t>& indices, std::vector<UiBatch>& batches, Emit&& emit) {
+    const size_t n = mesh.polygons.size();
+    size_t polygon = 0;
+    for (const UiBatch& batch : mesh.batches) {
+        UiBatch b = batch;
+        b.first_index = static_cast<uint32_t>(indices.size());
+        const uint32_t end = batch.first_index + batch.index_count;
+        for (; polygon < n && mesh.polygons[polygon].first_index < end; ++polygon) emit(polygon);
+        b.index_count = static_cast<uint32_t>(indices.size()) - b.first_index;
+        if (b.index_count > 0) batches.push_back(b);
+    }
+}
+
 // Screen rectangles of shapes, for working out what hides what.
 struct ScreenBox {
     float x0, y0, x1, y1;
