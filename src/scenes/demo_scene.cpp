@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/core/object.h"
 #include "platform/core/rect_transform.h"
 #include "platform/io/prefs.h"

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "platform/app/runtime.h"
+#include "platform/gpu/texture.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model_view.h"
 #include "platform/render/renderer.h"
-#include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "scenes/demo3d.h"

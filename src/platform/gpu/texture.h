@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/gl.h"
+#include "platform/gpu/gl.h"
 
 namespace tl {
 
