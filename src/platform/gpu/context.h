@@ -29,7 +29,6 @@ public:
 
     void make_current();
     SDL_Window* window() const { return window_; }
-    bool owns_window() const { return owns_window_; }
     // How this window shows its frames, chosen from the driver's facts when the context
     // was made (offscreen: nothing partial).
     const DriverPolicy& policy() const { return policy_; }

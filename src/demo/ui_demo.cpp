@@ -1,4 +1,4 @@
-#include "scenes/ui_demo.h"
+#include "demo/ui_demo.h"
 
 #include <cmath>
 #include <string>
