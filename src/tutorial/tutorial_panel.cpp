@@ -6,7 +6,7 @@
 #include "platform/core/log.h"
 #include "team/side_panels_parent.h"
 
-tl::Ref<TutorialPanel> TutorialPanel::instance;
+thread_local tl::Ref<TutorialPanel> TutorialPanel::instance;
 
 int TutorialPanel::ResumeStep(const GameData& data, int stepCount) {
     const int stored = data.lastTutorialState;

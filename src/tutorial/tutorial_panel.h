@@ -10,7 +10,7 @@ class GameData;
 
 class TutorialPanel : public tl::ComponentT<TutorialPanel> {
 public:
-    static tl::Ref<TutorialPanel> instance;
+    static thread_local tl::Ref<TutorialPanel> instance;
     tl::Ref<tl::Text> currentText;
     tl::Ref<tl::Image> currentFinger;
     tl::Ref<tl::Image> currentArea;
