@@ -61,6 +61,8 @@ void LevelManager::on_create() {
         GameManager::FirstStart(1);
     }
     LoadData();
+    recordsSaved = true;
+    savedFingerprint = RecordsFingerprint();
     if (gameData->tutorialComplete) return;
     if (tl::engine().active_scene_index() != gameData->lastScene) tl::engine().load_scene(gameData->lastScene);
 }
@@ -104,6 +106,24 @@ void LevelManager::on_start() {
     TransitionUI::instance->StartWithBigBall2();
 }
 
+void LevelManager::late_update() {
+    // Unscaled time: training's raised game speed must not hurry the saves, nor a slow
+    // frame hold them back.
+    if (!recordsSaved || !tl::service<tl::SaveStore>().saves()) return;
+    if (unsavedFor < 0) {
+        if (!tl::service<tl::Prefs>().changed() && RecordsFingerprint() == savedFingerprint) return;
+        unsavedFor = 0;
+    }
+    unsavedFor += tl::engine().time().unscaled_delta_time;
+    if (unsavedFor >= kSaveDelay) SaveData();
+}
+
+uint64_t LevelManager::RecordsFingerprint() const {
+    uint64_t h = gameData->Fingerprint();
+    for (const auto& c : *allCards) h = h * 31 + c->Fingerprint();
+    return h;
+}
+
 void LevelManager::on_app_pause(bool paused) {
     if (paused) SaveData();
 }
@@ -136,6 +156,9 @@ void LevelManager::SaveData() {
     // One save is one transaction over every record and the preference store; the texts are
     // made here and written by the save store's writer.
     tl::SaveStore& saves = tl::service<tl::SaveStore>();
+    unsavedFor = -1;
+    recordsSaved = true;
+    savedFingerprint = RecordsFingerprint();
     if (!saves.saves()) return;  // a run without a data folder saves nothing
     tl::SaveFiles files;
     for (size_t i = 0; i < allCards->size(); ++i) files[CardFileName(static_cast<int>(i))] = (*allCards)[i]->DumpJson();
@@ -309,3 +332,8 @@ void LevelManager::Fail() {
 }
 
 int LevelManager::FindTotalScore() { return GameManager::Level() * 10 + 50; }
+
+void LevelManager::SaveAndReloadScene() {
+    if (instance) instance->SaveData();
+    tl::engine().load_scene(tl::engine().active_scene_index());
+}
