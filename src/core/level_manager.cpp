@@ -75,8 +75,12 @@ void LevelManager::on_start() {
     if (GameManager::FirstStart() != 0) {
         bool modelsCloned = false;
         if (!gameData->tutorialComplete) {
-            SetGameToFirstData();
-            modelsCloned = true;
+            // A player signed during the guide is the player's: the squad that holds him is
+            // kept, and the guide goes on from him (see TutorialPanel::ResumeStep).
+            if (FirstSigning() < 0) {
+                SetGameToFirstData();
+                modelsCloned = true;
+            }
             PlaceTutorial();
         }
         for (int i = 0; i < count; ++i) {
@@ -161,7 +165,18 @@ void LevelManager::SaveData() {
     savedFingerprint = RecordsFingerprint();
     if (!saves.saves()) return;  // a run without a data folder saves nothing
     tl::SaveFiles files;
-    for (size_t i = 0; i < allCards->size(); ++i) files[CardFileName(static_cast<int>(i))] = (*allCards)[i]->DumpJson();
+    for (size_t i = 0; i < allCards->size(); ++i) {
+        const CardData& card = *(*allCards)[i];
+        // A card in the air is saved where it stood (see SlotToSave).
+        const int slot = Player::instance ? Player::instance->SlotToSave(card) : card.lastPosIndex;
+        if (slot == card.lastPosIndex) {
+            files[CardFileName(static_cast<int>(i))] = card.DumpJson();
+        } else {
+            CardData onSlot = card;
+            onSlot.lastPosIndex = slot;
+            files[CardFileName(static_cast<int>(i))] = onSlot.DumpJson();
+        }
+    }
     files[GameDataFileName()] = gameData->DumpJson();
     saves.save(files);
 }
@@ -332,6 +347,12 @@ void LevelManager::Fail() {
 }
 
 int LevelManager::FindTotalScore() { return GameManager::Level() * 10 + 50; }
+
+int LevelManager::FirstSigning() const {
+    for (size_t i = kSlotCount; i < allCards->size(); ++i)
+        if ((*allCards)[i]->isOwnedByPlayer) return static_cast<int>(i);
+    return -1;
+}
 
 void LevelManager::SaveAndReloadScene() {
     if (instance) instance->SaveData();

@@ -54,6 +54,9 @@ public:
     void Victory(float delay);
     void Fail();
     int FindTotalScore();
+    // The roster index of the first player owned beyond the first run's eleven (signed
+    // during the guide, when it has not ended), or -1.
+    int FirstSigning() const;
     // Reloads the active scene, saving first: the new scene reads the saved records, so a
     // reload without a save would take back what was played since.
     static void SaveAndReloadScene();

@@ -46,25 +46,20 @@ void Player::update() {
     }
 }
 
-void Player::on_app_pause(bool paused) {
-    if (paused) PutMovingCardsBackForSave();
-}
-void Player::on_app_focus(bool focused) {
-    if (!focused) PutMovingCardsBackForSave();
-}
-void Player::on_app_quit() { PutMovingCardsBackForSave(); }
-
-void Player::PutMovingCardsBackForSave() {
-    const auto taken = [this](int slot) {
-        return std::any_of(ownedCards.begin(), ownedCards.end(),
-                           [slot](const tl::Ref<Card>& c) { return c && c->cardData->lastPosIndex == slot; });
-    };
+int Player::SlotToSave(const CardData& record) const {
+    if (record.lastPosIndex != -1) return record.lastPosIndex;
     // Only pitch cards in flight: lifted (or flying back) off their slot, the record says
-    // "hand" while the card is not in it. Wherever it lands next writes the record again.
+    // "hand" while the card is not in it.
     for (const tl::Ref<Card>& card : ownedCards) {
-        if (!card || card->isOnCardPanel || card->SlotBeforeDrag() < 0 || card->cardData->lastPosIndex != -1) continue;
-        if (!taken(card->SlotBeforeDrag())) card->cardData->lastPosIndex = card->SlotBeforeDrag();
+        if (!card || card->cardData.get() != &record) continue;
+        const int slot = card->SlotBeforeDrag();
+        if (card->isOnCardPanel || slot < 0) return -1;
+        const bool taken = std::any_of(ownedCards.begin(), ownedCards.end(), [slot](const tl::Ref<Card>& c) {
+            return c && c->cardData->lastPosIndex == slot;
+        });
+        return taken ? -1 : slot;
     }
+    return -1;
 }
 
 void Player::StartInputTween(int savedIdx) {

@@ -165,7 +165,6 @@ TEST_F(LevelManagerTest, ALaterStartDuringTheTutorialStartsTheSquadOverAndPlaces
     start();
     quit();
     edit("Card3.json", {{"lastPosIndex", -1}, {"overall", 9}});
-    edit("Card12.json", {{"isOwnedByPlayer", true}});
     edit("GameData.json", {{"enemyPowerIndex", 3}, {"lastEnemyPower", 24}, {"lastTutorialState", 1}});
 
     start();
