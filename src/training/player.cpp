@@ -7,7 +7,10 @@
 #include "core/level_manager.h"
 #include "platform/core/input.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/pointer_router.h"
 #include "team/card.h"
+#include "team/player_select_ui.h"
 #include "training/football_panel.h"
 #include "training/midfielder_behaviour.h"
 
@@ -23,6 +26,15 @@ tl::Tween skin_to(const tl::Ref<tl::MeshRenderer>& skin, tl::Color color, float 
                   color, duration)
         .bind(skin->object());
 }
+
+// The player list and its prompt show over the training view: a press on them picks a
+// player, and is no training effort.
+bool PressOnPlayerList(const tl::Input& input) {
+    if (!PlayerSelectUI::instance) return false;
+    const tl::Graphic* hit = tl::service<tl::PointerRouter>().raycast(input.pointer_position());
+    return hit && hit->object().is_child_of(PlayerSelectUI::instance->object());
+}
+
 }  // namespace
 
 void Player::on_create() { instance = this; }
@@ -30,7 +42,7 @@ void Player::on_create() { instance = this; }
 void Player::update() {
     const tl::Input& input = tl::service<tl::Input>();
     if (input.pointer_down()) {
-        if (currentlyTraining) {
+        if (currentlyTraining && !PressOnPlayerList(input)) {
             if (FootballPanel::instance) FootballPanel::instance->CloseTapObject();
             reduceClickTween.kill();
             rampTraining = true;
