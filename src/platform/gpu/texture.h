@@ -41,7 +41,9 @@ public:
     const std::vector<uint8_t>& pixels() const;
     // Whether the CPU copy is in memory now.
     bool holds_pixels() const { return !pixels_.empty(); }
-    // Changes CPU pixels; the GPU copy follows at the next draw. Rows top-down.
+    // Changes CPU pixels; the GPU copy follows at the next draw. Rows top-down. Nothing
+    // on screen is drawn again for it: the graphics that show the change say so (the
+    // glyph atlas grows only for a text that changed).
     std::vector<uint8_t>& edit_pixels();
     // The same, for a change that stays within `count` rows from `first` (top-down): only
     // those rows go to the GPU again.
