@@ -59,6 +59,8 @@ public:
     static std::string GameDataFileName();
 
 private:
+    // The first-run values of roster entry `index` (its name and position stay).
+    static void SetFirstRunCard(CardData& c, int index);
     void PlaceTutorial();
     void CloneModel(int index);
 };
