@@ -6,8 +6,8 @@
 #include "platform/app/runtime.h"
 #include "platform/core/log.h"
 #include "platform/core/quiet_stderr.h"
+#include "platform/gpu/context.h"
 #include "platform/io/files.h"
-#include "platform/render/context.h"
 #include "platform/render/renderer.h"
 
 namespace tl {
