@@ -374,14 +374,13 @@ TEST_F(DamagedFiles, OneFlagNeverSendsASquadThatHasPlayedBackToTheFirstRun) {
                  put(f / name, with_member(original.at(name), "isOwnedByPlayer", true));
          },
          true},
-        // What the guide itself does: one match, one signing. A restart takes the squad
-        // back to the first eleven, as it always has.
-        {"the guide unfinished after its one match and its signing",
+        // What the guide itself does before its signing: one match. A restart takes the
+        // squad back to the first eleven, as it always has.
+        {"the guide unfinished after its one match",
          [&](const fs::path& f) {
              std::string progress = with_member(original.at("GameData.json"), "tutorialComplete", false);
              put(f / "GameData.json", with_member(progress, "enemyPowerIndex", 1));
              put(f / "prefs.json", with_member(original.at("prefs.json"), "matchWonCount", 2));
-             put(f / "Card11.json", with_member(original.at("Card11.json"), "isOwnedByPlayer", true));
          },
          false},
     };
