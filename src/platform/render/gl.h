@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tl::gl {
 
@@ -66,9 +67,13 @@ private:
     unsigned context_ = 0;
 };
 
-// Reads the bound read framebuffer's lower-left width × height pixels and writes them to a
-// PNG with the top row first. False (with `error`) when the file cannot be written.
-bool write_png(const std::filesystem::path& path, int width, int height, std::string& error);
+// The bound read framebuffer's lower-left width × height pixels, RGBA with the top row
+// first, as pictures are read; opaque.
+std::vector<unsigned char> read_pixels(int width, int height);
+// Writes RGBA pixels (top row first) to a PNG. False (with `error`) when the file cannot
+// be written.
+bool write_png(const std::filesystem::path& path, int width, int height, const std::vector<unsigned char>& pixels,
+               std::string& error);
 
 // The serial of the context that is current (0 when none lives). GL objects remember the
 // serial they were made under and are only deleted while that context still lives.
