@@ -5,16 +5,16 @@
 
 #include <memory>
 
+#include "demo/demo_scenes.h"
 #include "platform/app/runtime.h"
+#include "platform/gpu/texture.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model_view.h"
 #include "platform/render/renderer.h"
-#include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "scenes/demo3d.h"
 #include "scenes/game_scenes.h"
 #include "support/picture.h"
 
@@ -179,8 +179,8 @@ TEST_F(Render3dTest, AModelViewDrawsTwiceItsShownSizeSoItsEdgesComeOutSmoothed) 
 
 TEST_F(Render3dTest, TheShowcaseSceneDrawsHeadless) {
     Runtime rt({});
-    register_game(rt);
-    rt.engine().load_scene_now(kDemo3dSceneIndex);
+    register_demos(rt);
+    rt.engine().load_scene_now(kDemo3dScene);
     rt.step_seconds(1.3f);
     test::Picture pic = shoot(rt);
     ASSERT_EQ(pic.width(), 1080);

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/render/picture_file.h"
+#include "platform/gpu/picture_file.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -416,7 +416,7 @@ void Canvas::save_png(const std::string& path, const std::vector<uint8_t>& rgba)
     if (!stbi_write_png(path.c_str(), w_, h_, 4, rgba.data(), w_ * 4)) throw std::runtime_error("cannot write " + path);
 }
 
-// The game's own form of a picture (platform/render/picture_file.h): the header, then
+// The game's own form of a picture (platform/gpu/picture_file.h): the header, then
 // bands of rows, each packed as one LZ4 block at its smallest (the build pays the time once;
 // every start unpacks as quickly whatever the level).
 void Canvas::save_pixels(const std::string& path, const std::vector<uint8_t>& rgba) const {

@@ -1,4 +1,4 @@
-#include "platform/render/texture.h"
+#include "platform/gpu/texture.h"
 
 #include <lz4.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/core/log.h"
-#include "platform/render/picture_file.h"
+#include "platform/gpu/picture_file.h"
 
 namespace tl {
 
