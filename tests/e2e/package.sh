@@ -7,7 +7,9 @@ build=$(cd "$(dirname "$bin")" && pwd)
 cd "$scratch"
 command -v dpkg-deb > /dev/null || fail "dpkg-deb is needed"
 
-cpack --config "$build/CPackConfig.cmake" -B pkg > cpack.log 2>&1 || fail "cpack failed: $(tail -5 cpack.log)"
+# Packed quickly: the test build's binary is large, and xz's time says nothing of the contents.
+cpack --config "$build/CPackConfig.cmake" -B pkg -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip > cpack.log 2>&1 ||
+    fail "cpack failed: $(tail -5 cpack.log)"
 deb=$(ls pkg/touchline_*_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' > files.txt
 for f in usr/games/touchline usr/share/applications/touchline.desktop \
