@@ -8,6 +8,7 @@
 #include "platform/app/runtime.h"
 #include "platform/app/window_loop.h"
 #include "platform/io/files.h"
+#include "support/ci.h"
 
 using namespace tl;
 
@@ -69,7 +70,7 @@ TEST(Window, EventsBecomeInputAndLifecycle) {
     try {
         window = open_window(rt, {540, 960, std::nullopt});
     } catch (const std::exception& e) {
-        GTEST_SKIP() << e.what();
+        TL_SKIP_UNLESS_CI(e.what());
     }
     auto frame = [&] {
         rt.step_frame(window->begin_frame(rt));
@@ -124,7 +125,7 @@ TEST(Window, F12SavesAScreenshotUnderAFreeNameAndNeverThroughALink) {
     try {
         window = open_window(rt, {540, 960, std::nullopt});
     } catch (const std::exception& e) {
-        GTEST_SKIP() << e.what();
+        TL_SKIP_UNLESS_CI(e.what());
     }
     const std::filesystem::path outside = dir / "outside.png";
     std::filesystem::create_symlink(outside, options.data_dir / "screenshot-1.png");
