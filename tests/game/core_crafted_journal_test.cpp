@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
 // The game itself on `data`, headless: its exit code; its log stays in the folder.
 int run_game(const fs::path& data, const fs::path& script) {
     const pid_t pid = ::fork();
@@ -55,7 +53,7 @@ protected:
         fs::create_directories(saved);
         for (const auto& e : fs::directory_iterator(dir.path()))
             if (e.path() != saved) fs::rename(e.path(), saved / e.path().filename());
-        put(script, "frames 3\nquit\n");
+        write_text(script, "frames 3\nquit\n");
     }
 };
 
@@ -90,7 +88,7 @@ TEST_F(CraftedJournal, AJournalNamingAnythingButTheFilesOfASaveIsRefusedWhole) {
         files["Card3.json"] = changed.dump(2);
         files[c.file] = "planted\n";
         const std::string journal = tl::SaveStore::encode(files);
-        put(data / tl::SaveStore::kJournal, journal);
+        write_text(data / tl::SaveStore::kJournal, journal);
         for (int run = 0; run < 2; ++run) {
             ASSERT_EQ(run_game(data, script), 0);
             EXPECT_EQ(overall_of(tl::read_text_file(data / "Card3.json")), overall_of(card)) << "the last completed save";
@@ -112,7 +110,7 @@ TEST_F(CraftedJournal, AFolderWhereASavedFileBelongsIsKeptAsideAndTheSaveGoesOn)
     const fs::path data = dir / "data";
     fs::copy(saved, data, fs::copy_options::recursive);
     tl::SaveFiles files = tl::SaveStore::decode(tl::read_text_file(data / tl::SaveStore::kBackup)).value();
-    put(data / tl::SaveStore::kJournal, tl::SaveStore::encode(files));
+    write_text(data / tl::SaveStore::kJournal, tl::SaveStore::encode(files));
     fs::remove(data / "Card3.json");
     fs::create_directories(data / "Card3.json" / "inside");
     {

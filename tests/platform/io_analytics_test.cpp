@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
 size_t lines_of(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 }  // namespace
@@ -29,7 +27,7 @@ TEST(Analytics, EventsAreAddedAsWholeLines) {
     TempDir dir;
     Runtime rt({});
     AnalyticsClient client(dir.path(), true);
-    put(client.file(), "{\"event\": \"old\"}");  // cut short by a crash
+    write_text(client.file(), "{\"event\": \"old\"}");  // cut short by a crash
     client.report("level_start", {{"level", 1}});
     ASSERT_TRUE(client.flush());
     client.report("level_finish", {{"level", 1}, {"result", "win"}});
@@ -59,7 +57,7 @@ TEST(Analytics, ALinkAFifoOrADeviceIsKeptAsideUnreadAndANewFileStarts) {
         TempDir dir;
         Runtime rt({});
         const fs::path outside = dir / "outside.jsonl";
-        put(outside, "{\"event\": \"theirs\"}\n");
+        write_text(outside, "{\"event\": \"theirs\"}\n");
         fs::create_directories(dir / "data");
         AnalyticsClient client(dir / "data", true);
         c.plant(client.file(), outside);
@@ -83,7 +81,7 @@ TEST(Analytics, AFullFileIsKeptAsTheOneBeforeUnreadAndANewOneStarts) {
     AnalyticsClient client(dir.path(), true);
     fs::path previous = client.file();
     previous += ".1";
-    put(previous, "the one before that\n");
+    write_text(previous, "the one before that\n");
     // Larger than any file the game would let grow: its size alone says so, unread.
     {
         std::ofstream big(client.file(), std::ios::binary);
@@ -97,7 +95,7 @@ TEST(Analytics, AFullFileIsKeptAsTheOneBeforeUnreadAndANewOneStarts) {
 
     // A file that fills up with the game's own lines goes the same way.
     fs::remove(previous);
-    put(client.file(), std::string(AnalyticsClient::kMaxFileBytes - 10, 'x') + "\n");
+    write_text(client.file(), std::string(AnalyticsClient::kMaxFileBytes - 10, 'x') + "\n");
     const uintmax_t full = fs::file_size(client.file());
     client.report("level_start", {{"level", 5}});
     ASSERT_TRUE(client.flush());
