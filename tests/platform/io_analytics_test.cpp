@@ -19,14 +19,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A headless runtime (its analytics clock simulated) on `data`.
+RuntimeOptions in_folder(const fs::path& data) {
+    RuntimeOptions options;
+    options.data_dir = data;
+    return options;
+}
+
 size_t lines_of(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 }  // namespace
 
 TEST(Analytics, EventsAreAddedAsWholeLines) {
     TempDir dir;
-    Runtime rt({});
-    AnalyticsClient client(dir.path(), true);
+    Runtime rt(in_folder(dir.path()));
+    AnalyticsClient& client = rt.get<AnalyticsClient>();
     write_text(client.file(), "{\"event\": \"old\"}");  // cut short by a crash
     client.report("level_start", {{"level", 1}});
     ASSERT_TRUE(client.flush());
@@ -55,11 +62,11 @@ TEST(Analytics, ALinkAFifoOrADeviceIsKeptAsideUnreadAndANewFileStarts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        Runtime rt({});
         const fs::path outside = dir / "outside.jsonl";
         write_text(outside, "{\"event\": \"theirs\"}\n");
         fs::create_directories(dir / "data");
-        AnalyticsClient client(dir / "data", true);
+        Runtime rt(in_folder(dir / "data"));
+        AnalyticsClient& client = rt.get<AnalyticsClient>();
         c.plant(client.file(), outside);
         client.report("level_start", {{"level", 1}});
         ASSERT_TRUE(client.flush());
@@ -77,8 +84,8 @@ TEST(Analytics, ALinkAFifoOrADeviceIsKeptAsideUnreadAndANewFileStarts) {
 
 TEST(Analytics, AFullFileIsKeptAsTheOneBeforeUnreadAndANewOneStarts) {
     TempDir dir;
-    Runtime rt({});
-    AnalyticsClient client(dir.path(), true);
+    Runtime rt(in_folder(dir.path()));
+    AnalyticsClient& client = rt.get<AnalyticsClient>();
     fs::path previous = client.file();
     previous += ".1";
     write_text(previous, "the one before that\n");
