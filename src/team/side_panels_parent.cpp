@@ -8,7 +8,7 @@
 #include "team/tactics_panel.h"
 #include "team/training_panel.h"
 
-tl::Ref<SidePanelsParent> SidePanelsParent::instance;
+thread_local tl::Ref<SidePanelsParent> SidePanelsParent::instance;
 
 void SidePanelsParent::RepositionUIs() {
     const tl::Vec2 size = UIScaler::instance->object().rect()->size();
