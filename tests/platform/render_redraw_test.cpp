@@ -25,7 +25,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 
-namespace tl {
+namespace tl::redraw_decision {
 namespace {
 
 constexpr int kW = 240, kH = 320;
@@ -265,4 +265,4 @@ TEST_F(RedrawDecision, EveryKindOfChangeDrawsWhereItShowsAndNothingDrawsNoFrame)
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::redraw_decision

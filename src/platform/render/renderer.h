@@ -68,6 +68,9 @@ public:
     bool render(float scale = 1, const Rect* damage = nullptr);
     // Draws the current frame at logical size into a PNG (top row first).
     bool screenshot(const std::filesystem::path& path);
+    // The same picture as pixels (RGBA, top row first, width() × height()), for a caller
+    // that looks at it rather than keeping it. False without a context.
+    bool capture(std::vector<unsigned char>& pixels);
 
     // What the next picture on a window of `drawable` pixels needs, from what changed since
     // the last one was planned (the engine's Redraw, whose marks it takes): nothing, the
