@@ -1,7 +1,8 @@
 #pragma once
 // An OpenGL 3.3 core context: on a window the player sees, or offscreen for headless runs
 // (a hidden window of SDL's "offscreen" driver, EGL on the software renderer, so no
-// display is needed). The drawing itself always goes into framebuffer objects.
+// display is needed). The drawing itself always goes into framebuffer objects. In the
+// browser build it is a WebGL 2 context on the page's canvas (context_web.cpp).
 #include <memory>
 #include <string>
 
@@ -25,6 +26,14 @@ public:
     // SDL_VIDEODRIVER names another one.
     static std::unique_ptr<GlContext> offscreen(std::string& error);
 
+#ifdef __EMSCRIPTEN__
+    // The page's canvas (a CSS selector), which every run in the browser draws on. Null,
+    // with `error`, when the browser offers no WebGL 2.
+    static std::unique_ptr<GlContext> for_canvas(const char* selector, std::string& error);
+#endif
+
+    // Whether it draws on what the player sees (a window, the page's canvas).
+    bool on_screen() const;
     void make_current();
     SDL_Window* window() const { return window_; }
     bool owns_window() const { return owns_window_; }
@@ -45,6 +54,9 @@ private:
     bool swapped_ = false;     // shown at least once
     bool owns_window_ = false;
     unsigned serial_ = 0;
+#ifdef __EMSCRIPTEN__
+    int webgl_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+#endif
 };
 
 }  // namespace tl

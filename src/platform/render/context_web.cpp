@@ -1,0 +1,62 @@
+// The browser's GL context: WebGL 2 on the page's canvas. Frames are drawn into the
+// renderer's framebuffer and copied onto the canvas whole; the browser shows the canvas
+// when the frame's callback returns, and clears its buffer after showing it.
+#include <emscripten/html5.h>
+
+#include "platform/render/context.h"
+#include "platform/render/gl.h"
+#include "platform/render/window_copy.h"
+
+namespace tl {
+
+namespace {
+unsigned g_next_serial = 1;
+}  // namespace
+
+GlContext::~GlContext() {
+    gl::detail::context_destroyed(serial_);
+    if (webgl_) emscripten_webgl_destroy_context(webgl_);
+}
+
+std::unique_ptr<GlContext> GlContext::for_canvas(const char* selector, std::string& error) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = false;    // nothing of the page shows through
+    attributes.depth = false;    // frames are drawn into a framebuffer of their own
+    attributes.stencil = false;
+    attributes.antialias = false;  // a multisampled canvas could not take the frame's copy
+    attributes.preserveDrawingBuffer = false;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle = emscripten_webgl_create_context(selector, &attributes);
+    if (handle <= 0) {
+        error = "this browser offers no WebGL 2";
+        return nullptr;
+    }
+    std::unique_ptr<GlContext> ctx(new GlContext());
+    ctx->webgl_ = handle;
+    ctx->serial_ = g_next_serial++;
+    ctx->make_current();
+    return ctx;
+}
+
+std::unique_ptr<GlContext> GlContext::offscreen(std::string& error) { return for_canvas("#canvas", error); }
+
+bool GlContext::on_screen() const { return webgl_ > 0; }
+
+void GlContext::make_current() {
+    emscripten_webgl_make_context_current(webgl_);
+    gl::set_current_context_serial(serial_);
+}
+
+void GlContext::swap() { swapped_ = true; }
+
+int GlContext::back_buffer_age() const { return 0; }
+
+void GlContext::drawable_size(int& width, int& height) const {
+    emscripten_webgl_get_drawing_buffer_size(webgl_, &width, &height);
+}
+
+bool copy_to_window(int, int, int, int) { return false; }
+
+}  // namespace tl
