@@ -56,7 +56,6 @@ target_link_options(touchline PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS,ccall
-  -lidbfs.js
   --pre-js ${web_dir}/touchline-pre.js
   "SHELL:--preload-file ${TOUCHLINE_HOST_ASSETS}@/assets"
   "SHELL:--exclude-file *.png"

@@ -175,13 +175,17 @@ class BrowserBuild(unittest.TestCase):
             env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
             subprocess.run([OPTIONS.desktop, "--headless", "--seed", "1", "--data-dir", os.path.join(desktop, "peek"),
                             "--script", os.path.join(desktop, "tree.txt")], check=True, env=env, capture_output=True)
-            rects = {o["path"]: o["screenRect"] for o in json.load(open(tree)) if o.get("screenRect")}
+            with open(tree) as f:
+                rects = {o["path"]: o["screenRect"] for o in json.load(f)["objects"] if o.get("screenRect")}
 
             def centre(path):
                 r = rects[path]
                 return (r["x"] + r["w"] / 2) / 3, (r["y"] + r["h"] / 2) / 3
 
-            before = {name: json.loads(open(os.path.join(data, name)).read()) for name in RECORDS if name.startswith("Card")}
+            before = {}
+            for name in RECORDS[4:]:
+                with open(os.path.join(data, name)) as f:
+                    before[name] = json.load(f)
             six = [n for n, c in before.items() if c["isOwnedByPlayer"] and c["lastPosIndex"] == 6]
             seven = [n for n, c in before.items() if c["isOwnedByPlayer"] and c["lastPosIndex"] == 7]
             self.assertEqual((len(six), len(seven)), (1, 1))
@@ -218,7 +222,8 @@ class BrowserBuild(unittest.TestCase):
                                                 f"window.touchlineArgs = {preset};")
             page.go(self.server.url)
             self.assertEqual(page.evaluate("touchline.exit", timeout=120), 1, "a run whose save failed exits 1")
-            texts = [o.get("text", "") for o in json.loads(page.evaluate("touchline.read('/tree.json')")) if o["active"]]
+            tree = json.loads(page.evaluate("touchline.read('/tree.json')"))["objects"]
+            texts = [o.get("text", "") for o in tree if o["active"]]
             self.assertIn("Progress could not be saved: the browser's storage is full or turned off", texts)
 
     def test_d_a_page_that_cannot_play_says_why(self):
@@ -242,6 +247,7 @@ def main():
     parser.add_argument("--desktop", required=True, help="the desktop binary, for the same runs headless")
     parser.add_argument("--out", required=True, help="where the pictures and files of the runs go")
     OPTIONS, rest = parser.parse_known_args()
+    OPTIONS.web, OPTIONS.desktop, OPTIONS.out = map(os.path.abspath, (OPTIONS.web, OPTIONS.desktop, OPTIONS.out))
     unittest.main(argv=[sys.argv[0], "-v", *rest])
 
 

@@ -26,6 +26,9 @@ constexpr const char* kCanvas = "#canvas";
 constexpr float kMaxFrame = 0.1f;
 // Exact frames: how long one animation frame may go on running game frames.
 constexpr double kBatchMs = 30;
+// The outcome of a save the browser's storage refused (the squad screen shows what
+// follows the last ": ").
+constexpr const char* kNotKept = "browser storage: the browser's storage is full or turned off";
 
 // The page's script (web/touchline-pre.js) keeps the data folder in the browser's storage
 // and hears how the run ended.
@@ -58,7 +61,8 @@ WebPage* g_page = nullptr;
 
 class WebPage : public Backend, public FramePace {
 public:
-    WebPage(Runtime& runtime, bool exact) : runtime_(runtime), exact_(exact) {
+    WebPage(Runtime& runtime, bool exact)
+        : runtime_(runtime), exact_(exact), keep_failed_(EM_ASM_INT({ return !!Module.touchlineStorageRefused; })) {
         std::string error;
         std::unique_ptr<GlContext> context = GlContext::for_canvas(kCanvas, error);
         if (!context) throw std::runtime_error(error);
@@ -142,7 +146,7 @@ public:
         SaveStore& saves = runtime_.get<SaveStore>();
         if (!ok) {
             keep_failed_ = true;
-            saves.report_kept("browser storage: the browser's storage is full or turned off");
+            saves.report_kept(kNotKept);
         } else if (std::exchange(keep_failed_, false)) {
             saves.report_kept("");
         }
@@ -196,7 +200,12 @@ private:
             end(run_.failed(e));
             return false;
         }
-        if (runtime_.get<SaveStore>().count() != saves) tl_page_keep_folder();
+        if (runtime_.get<SaveStore>().count() != saves) {
+            // Written in memory, but storage refused the last one: that stays the outcome
+            // until storage takes one again.
+            if (keep_failed_) runtime_.get<SaveStore>().report_kept(kNotKept);
+            tl_page_keep_folder();
+        }
         if (!run_.done()) return true;
         end(run_.finish());
         return false;
@@ -253,7 +262,8 @@ private:
     // in a frame run now, since a hidden page gets no animation frames and may be closed.
     static EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
         auto* page = static_cast<WebPage*>(user);
-        if (page->exact_ || page->stopped_ || static_cast<bool>(e->hidden) == page->hidden_) return EM_FALSE;
+        if (page->exact_ || page->stopped_ || !page->run_.frame || static_cast<bool>(e->hidden) == page->hidden_)
+            return EM_FALSE;
         page->hidden_ = e->hidden;
         page->runtime_.queue_pause(page->hidden_);
         if (page->hidden_) {

@@ -60,7 +60,6 @@ private:
     Vec2 drag_start_pointer_{0, 0};
     Vec2 drag_start_content_{0, 0};
     Vec2 previous_content_{0, 0};
-    Vec2 spring_speed_{0, 0};
     bool dragging_ = false;
 };
 
