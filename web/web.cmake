@@ -37,7 +37,7 @@ set(TOUCHLINE_PLATFORM_LIBRARIES tl_web_libraries)
 # The desktop's window, GL context and mixer; the browser has its own (*_web.cpp).
 set(TOUCHLINE_DESKTOP_ONLY
   app/window.cpp app/window_loop.cpp
-  render/context.cpp render/window_copy.cpp
+  gpu/context.cpp gpu/glx.cpp
   audio/mixer_sdl.cpp)
 
 # The game throws and catches (bad files, bad scripts).

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/app/frame_pace.h"
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/app/runtime.h"
 #include "platform/io/save_store.h"
 #include "platform/render/renderer.h"

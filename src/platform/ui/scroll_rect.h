@@ -33,7 +33,6 @@ public:
     void set_horizontal_normalized_position(float value);
     void set_vertical_normalized_position(float value);
     Vec2 velocity() const { return velocity_; }
-    void stop_movement() { velocity_ = {0, 0}; }
     bool dragging() const { return dragging_; }
 
     uint32_t pointer_events() const override;

@@ -1,11 +1,11 @@
 // The browser's GL context: WebGL 2 on the page's canvas. Frames are drawn into the
 // renderer's framebuffer and copied onto the canvas whole; the browser shows the canvas
-// when the frame's callback returns, and clears its buffer after showing it.
+// when the frame's callback returns, and its buffer's pixels are unknown after that, so
+// the driver policy for a canvas draws no frame over the last one.
 #include <emscripten/html5.h>
 
-#include "platform/render/context.h"
-#include "platform/render/gl.h"
-#include "platform/render/window_copy.h"
+#include "platform/gpu/context.h"
+#include "platform/gpu/gl.h"
 
 namespace tl {
 
@@ -37,6 +37,12 @@ std::unique_ptr<GlContext> GlContext::for_canvas(const char* selector, std::stri
     ctx->webgl_ = handle;
     ctx->serial_ = g_next_serial++;
     ctx->make_current();
+    DriverFacts facts;
+    facts.video = "browser";
+    facts.window = true;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    facts.renderer = renderer ? renderer : "";
+    ctx->policy_ = DriverPolicy::choose(facts);
     return ctx;
 }
 
@@ -49,14 +55,12 @@ void GlContext::make_current() {
     gl::set_current_context_serial(serial_);
 }
 
-void GlContext::swap() { swapped_ = true; }
+bool GlContext::holds_shown() const { return policy_.back_buffer != BackBuffer::Unknown && swapped_; }
 
-int GlContext::back_buffer_age() const { return 0; }
+void GlContext::present(const Part*) { swapped_ = true; }
 
 void GlContext::drawable_size(int& width, int& height) const {
     emscripten_webgl_get_drawing_buffer_size(webgl_, &width, &height);
 }
-
-bool copy_to_window(int, int, int, int) { return false; }
 
 }  // namespace tl
