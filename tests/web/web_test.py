@@ -78,13 +78,16 @@ def fetch(page, path, to):
         f.write(base64.b64decode(page.evaluate(f"touchline.readBase64({json.dumps(path)})")))
 
 
-def same_files(test, page, data, names):
-    """Each file of the browser's data folder equals the desktop's."""
+def same_files(test, page, data, names, copy_to):
+    """Each file of the browser's data folder equals the desktop's; copies of the browser's
+    go to `copy_to`."""
+    os.makedirs(copy_to, exist_ok=True)
     for name in names:
-        desktop = os.path.join(data, name)
-        with open(desktop, "rb") as f:
+        with open(os.path.join(data, name), "rb") as f:
             want = f.read()
         got = base64.b64decode(page.evaluate(f"touchline.readBase64('/save/{name}')"))
+        with open(os.path.join(copy_to, name), "wb") as f:
+            f.write(got)
         test.assertEqual(got, want, f"{name} differs between the browser and the desktop")
 
 
@@ -147,7 +150,7 @@ class BrowserBuild(unittest.TestCase):
             stored = page.evaluate("touchline.list('/save')")
             for name in RECORDS:
                 self.assertIn(name, stored)
-            same_files(self, page, data, RECORDS)
+            same_files(self, page, data, RECORDS, os.path.join(self.out, "browser-save-1"))
             page.close()
 
             # The same browser profile: the storage brings back the squad after the match.
@@ -156,7 +159,7 @@ class BrowserBuild(unittest.TestCase):
             self.assertEqual(page.problems(), [])
             for name in ("step03.png", "step09.png", "step10.png", "done.png"):
                 fetch(page, "/" + name, os.path.join(self.out, "browser-" + name))
-            same_files(self, page, data, RECORDS)
+            same_files(self, page, data, RECORDS, os.path.join(self.out, "browser-save-2"))
             page.close()
             shutil.copy(os.path.join(desktop, "step03.png"), os.path.join(self.out, "desktop-step03.png"))
             mean, far = difference(os.path.join(self.out, "browser-step03.png"),
