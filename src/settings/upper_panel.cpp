@@ -30,7 +30,5 @@ void UpperPanel::update() {
 }
 
 void UpperPanel::RetryButtonHandleEvent() {
-    // The reload brings back the saved records: save first, so nothing since is lost.
-    if (LevelManager::instance) LevelManager::instance->SaveData();
-    tl::engine().load_scene(tl::engine().active_scene_index());
+    LevelManager::SaveAndReloadScene();
 }

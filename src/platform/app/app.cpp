@@ -1,9 +1,11 @@
 #include "platform/app/app.h"
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/app/cmdline.h"
@@ -21,6 +23,32 @@
 namespace tl {
 
 namespace {
+
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+extern "C" void on_stop_signal(int sig) {
+    // A second one ends the run at once, should the first one's closing hang.
+    if (g_stop_signal != 0) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+    g_stop_signal = sig;
+}
+
+// A run stopped by the system (SIGTERM at shutdown, SIGHUP when its terminal goes, Ctrl-C)
+// closes the way a player closes the window: the quit event, the last save, exit 0. Only
+// signals nobody catches yet are taken: the window's library turns SIGTERM and SIGINT
+// into its own quit event.
+void catch_stop_signals() {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
+        struct sigaction take {};
+        take.sa_handler = on_stop_signal;
+        sigemptyset(&take.sa_mask);
+        sigaction(sig, &take, nullptr);
+    }
+}
 
 int complain(const std::string& message, int exit_code) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -62,6 +90,7 @@ public:
         log_file_.attach(runtime_.engine().log());
         setup(runtime_);
         backend_ = open_backend(runtime_, cmd);
+        catch_stop_signals();
         if (script) player_.emplace(std::move(*script), runtime_);
         runtime_.engine().load_scene_now(cmd.scene);
     }
@@ -69,6 +98,7 @@ public:
     bool done() const { return runtime_.quit_requested(); }
 
     void frame() {
+        if (g_stop_signal != 0 && !std::exchange(stop_queued_, true)) runtime_.queue_quit();
         const float dt = backend_->begin_frame(runtime_);
         if (player_) player_->before_frame(dt);
         runtime_.step_frame(dt);
@@ -96,6 +126,7 @@ private:
     Runtime runtime_;
     std::unique_ptr<Backend> backend_;
     std::optional<ScriptPlayer> player_;
+    bool stop_queued_ = false;
 };
 
 }  // namespace
