@@ -28,8 +28,8 @@
 #include "training/midfielder_behaviour.h"
 #include "training/player.h"
 
-tl::Ref<LevelManager> LevelManager::instance;
-GameState LevelManager::gamestate = GameState::Normal;
+thread_local tl::Ref<LevelManager> LevelManager::instance;
+thread_local GameState LevelManager::gamestate = GameState::Normal;
 
 std::string LevelManager::CardFileName(int index) { return "Card" + std::to_string(index) + ".json"; }
 std::string LevelManager::GameDataFileName() { return "GameData.json"; }

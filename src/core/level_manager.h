@@ -15,8 +15,8 @@
 
 class LevelManager : public tl::ComponentT<LevelManager> {
 public:
-    static tl::Ref<LevelManager> instance;
-    static GameState gamestate;
+    static thread_local tl::Ref<LevelManager> instance;
+    static thread_local GameState gamestate;
 
     bool isInXdScene = false;  // true for the match scene's level manager
     std::shared_ptr<LevelAssetCreate> levelAsset;

@@ -6,7 +6,7 @@
 #include "platform/tween/tween.h"
 #include "training/input_panel.h"
 
-tl::Ref<LosePanel> LosePanel::instance;
+thread_local tl::Ref<LosePanel> LosePanel::instance;
 
 void LosePanel::on_create() {
     instance = this;

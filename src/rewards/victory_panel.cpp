@@ -14,7 +14,7 @@
 #include "rewards/lose_panel.h"
 #include "training/input_panel.h"
 
-tl::Ref<VictoryPanel> VictoryPanel::instance;
+thread_local tl::Ref<VictoryPanel> VictoryPanel::instance;
 
 void VictoryPanel::on_create() {
     instance = this;

@@ -6,7 +6,7 @@
 #include "platform/io/save_store.h"
 #include "platform/ui/text.h"
 
-tl::Ref<UpperPanel> UpperPanel::instance;
+thread_local tl::Ref<UpperPanel> UpperPanel::instance;
 
 void UpperPanel::on_create() { instance = this; }
 

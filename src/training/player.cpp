@@ -14,7 +14,7 @@
 #include "training/football_panel.h"
 #include "training/midfielder_behaviour.h"
 
-tl::Ref<Player> Player::instance;
+thread_local tl::Ref<Player> Player::instance;
 
 namespace {
 // Skin colour changes: this model's own material only.

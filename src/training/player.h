@@ -16,7 +16,7 @@ class Player : public tl::ComponentT<Player> {
 public:
     tl::Ref<Card> selectedCard;
     tl::Ref<TrainingCard> trainingCard;
-    static tl::Ref<Player> instance;
+    static thread_local tl::Ref<Player> instance;
     std::vector<tl::Ref<Card>> ownedCards;
     std::vector<tl::Ref<tl::Object>> playerModels;
     int clickCount = 0;

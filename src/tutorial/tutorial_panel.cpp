@@ -7,7 +7,7 @@
 #include "team/side_panels_parent.h"
 #include "tutorial/tutorial_input_handler.h"
 
-tl::Ref<TutorialPanel> TutorialPanel::instance;
+thread_local tl::Ref<TutorialPanel> TutorialPanel::instance;
 
 int TutorialPanel::ResumeStep(const GameData& data, int stepCount) {
     const int stored = data.lastTutorialState;

@@ -12,7 +12,7 @@ class TutorialInputHandler;
 
 class TutorialPanel : public tl::ComponentT<TutorialPanel> {
 public:
-    static tl::Ref<TutorialPanel> instance;
+    static thread_local tl::Ref<TutorialPanel> instance;
     tl::Ref<tl::Text> currentText;
     tl::Ref<tl::Image> currentFinger;
     tl::Ref<tl::Image> currentArea;

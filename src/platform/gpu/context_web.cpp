@@ -4,18 +4,34 @@
 // the driver policy for a canvas draws no frame over the last one.
 #include <emscripten/html5.h>
 
+#include <cstdint>
+
 #include "platform/gpu/context.h"
 #include "platform/gpu/gl.h"
 
 namespace tl {
 
 namespace {
-unsigned g_next_serial = 1;
+// The page has one canvas, and so one context at a time.
+const GlContext* g_canvas = nullptr;
+
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE webgl(const void* handle) {
+    return static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<intptr_t>(handle));
+}
 }  // namespace
 
+namespace gl {
+Tie Tie::current() {
+    return g_canvas && emscripten_webgl_get_current_context() == webgl(g_canvas->handle()) ? g_canvas->tie() : Tie{};
+}
+
+bool Tie::is_current() const { return alive() && emscripten_webgl_get_current_context() == webgl(context_); }
+}  // namespace gl
+
 GlContext::~GlContext() {
-    gl::detail::context_destroyed(serial_);
-    if (webgl_) emscripten_webgl_destroy_context(webgl_);
+    life_.reset();
+    if (g_canvas == this) g_canvas = nullptr;
+    if (context_) emscripten_webgl_destroy_context(webgl(context_));
 }
 
 std::unique_ptr<GlContext> GlContext::for_canvas(const char* selector, std::string& error) {
@@ -34,8 +50,8 @@ std::unique_ptr<GlContext> GlContext::for_canvas(const char* selector, std::stri
         return nullptr;
     }
     std::unique_ptr<GlContext> ctx(new GlContext());
-    ctx->webgl_ = handle;
-    ctx->serial_ = g_next_serial++;
+    ctx->context_ = reinterpret_cast<void*>(static_cast<intptr_t>(handle));
+    g_canvas = ctx.get();
     ctx->make_current();
     DriverFacts facts;
     facts.video = "browser";
@@ -48,19 +64,16 @@ std::unique_ptr<GlContext> GlContext::for_canvas(const char* selector, std::stri
 
 std::unique_ptr<GlContext> GlContext::offscreen(std::string& error) { return for_canvas("#canvas", error); }
 
-bool GlContext::on_screen() const { return webgl_ > 0; }
+bool GlContext::on_screen() const { return context_ != nullptr; }
 
-void GlContext::make_current() {
-    emscripten_webgl_make_context_current(webgl_);
-    gl::set_current_context_serial(serial_);
-}
+void GlContext::make_current() { emscripten_webgl_make_context_current(webgl(context_)); }
 
 bool GlContext::holds_shown() const { return policy_.back_buffer != BackBuffer::Unknown && swapped_; }
 
 void GlContext::present(const Part*) { swapped_ = true; }
 
 void GlContext::drawable_size(int& width, int& height) const {
-    emscripten_webgl_get_drawing_buffer_size(webgl_, &width, &height);
+    emscripten_webgl_get_drawing_buffer_size(webgl(context_), &width, &height);
 }
 
 }  // namespace tl
