@@ -2,12 +2,13 @@
 # .data with the pictures, sounds and fonts) beside the page, its manifest and its worker.
 # `make web` configures it with emcmake; it needs
 #   TOUCHLINE_WEB_DEPS     the prefix scripts/web-deps built Bullet into
-#   TOUCHLINE_HOST_ASSETS  a desktop build's assets/ folder (the art tools run natively)
+#   TOUCHLINE_HOST_ASSETS  a desktop build's assets/ folder (the art tools run natively);
+#                          its pictures/ folder beside it has the icons as PNGs
 
 set(TOUCHLINE_WEB_DEPS "" CACHE PATH "Libraries built for the browser by scripts/web-deps")
 set(TOUCHLINE_HOST_ASSETS "" CACHE PATH "The assets folder of a desktop build")
-if(NOT EXISTS ${TOUCHLINE_WEB_DEPS}/lib/libBulletDynamics.a)
-  message(FATAL_ERROR "TOUCHLINE_WEB_DEPS (${TOUCHLINE_WEB_DEPS}) holds no Bullet: run scripts/web-deps first")
+if(NOT EXISTS ${TOUCHLINE_WEB_DEPS}/lib/libBulletDynamics.a OR NOT EXISTS ${TOUCHLINE_WEB_DEPS}/lib/liblz4.a)
+  message(FATAL_ERROR "TOUCHLINE_WEB_DEPS (${TOUCHLINE_WEB_DEPS}) holds no Bullet or LZ4: run scripts/web-deps first")
 endif()
 if(NOT EXISTS ${TOUCHLINE_HOST_ASSETS}/Scriptables/LevelAsset.json)
   message(FATAL_ERROR "TOUCHLINE_HOST_ASSETS (${TOUCHLINE_HOST_ASSETS}) holds no assets: build the desktop's first")
@@ -27,8 +28,10 @@ foreach(dir nlohmann glm)
 endforeach()
 
 add_library(tl_web_libraries INTERFACE)
-target_include_directories(tl_web_libraries SYSTEM INTERFACE ${web_include} ${TOUCHLINE_WEB_DEPS}/include/bullet)
+target_include_directories(tl_web_libraries SYSTEM INTERFACE
+  ${web_include} ${TOUCHLINE_WEB_DEPS}/include ${TOUCHLINE_WEB_DEPS}/include/bullet)
 target_link_libraries(tl_web_libraries INTERFACE
+  ${TOUCHLINE_WEB_DEPS}/lib/liblz4.a
   ${TOUCHLINE_WEB_DEPS}/lib/libBulletDynamics.a
   ${TOUCHLINE_WEB_DEPS}/lib/libBulletCollision.a
   ${TOUCHLINE_WEB_DEPS}/lib/libLinearMath.a)
@@ -76,8 +79,8 @@ foreach(file ${page_files})
 endforeach()
 foreach(size 192 512)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${size}.png
-    COMMAND ${CMAKE_COMMAND} -E copy ${TOUCHLINE_HOST_ASSETS}/App/Touchline-${size}.png ${CMAKE_BINARY_DIR}/icon-${size}.png
-    DEPENDS ${TOUCHLINE_HOST_ASSETS}/App/Touchline-${size}.png)
+    COMMAND ${CMAKE_COMMAND} -E copy ${TOUCHLINE_HOST_ASSETS}/../pictures/App/Touchline-${size}.png ${CMAKE_BINARY_DIR}/icon-${size}.png
+    DEPENDS ${TOUCHLINE_HOST_ASSETS}/../pictures/App/Touchline-${size}.png)
   list(APPEND page_outputs ${CMAKE_BINARY_DIR}/icon-${size}.png)
 endforeach()
 # The service worker caches every file of this build under a name made from their contents.

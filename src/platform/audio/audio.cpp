@@ -31,20 +31,26 @@ Audio::~Audio() = default;
 
 std::shared_ptr<AudioClip> Audio::load(Resources& resources, const std::string& path) {
     const auto file = resources.find_file(path, {".wav"});
-    if (!file) return nullptr;
+    if (!file) {
+        log(path + ": no such sound in " + resources.asset_dir().string());
+        return nullptr;
+    }
     const std::string name = file->string();
-    float length = 0;
     std::string error;
+    float length = 0;
+    // Each clip is read once: by the mixer, converted to its own layout, when there is a
+    // device (the clip's length follows from that), else for its length alone.
+    if (device_) {
+        if (mixer::Chunk* chunk = mixer::load(name, length, error))
+            return std::make_shared<AudioClip>(path, length, device_, chunk);
+    }
+    const std::string mixer_error = error;
     if (!mixer::wav_length(name, length, error)) {
         log(name + ": not a sound file (" + error + ")");
         return nullptr;
     }
-    mixer::Chunk* chunk = nullptr;
-    if (device_) {
-        chunk = mixer::load(name, error);
-        if (!chunk) log(name + ": the mixer cannot play it (" + error + ")");
-    }
-    return std::make_shared<AudioClip>(path, length, chunk ? device_ : nullptr, chunk);
+    if (device_) log(name + ": the mixer cannot play it (" + mixer_error + ")");
+    return std::make_shared<AudioClip>(path, length, nullptr, nullptr);
 }
 
 void Audio::play(const AudioClip& clip, float volume) {

@@ -15,8 +15,9 @@ std::shared_ptr<void> open(std::string& error);
 // A WAV file's length in seconds (without an open output); false, with `error`, when the
 // file is not a sound the game can play.
 bool wav_length(const std::string& file, float& seconds, std::string& error);
-// The file's samples for playing; null, with `error`, when the output cannot take them.
-Chunk* load(const std::string& file, std::string& error);
+// The file's samples for playing, and their length; null, with `error`, when the output
+// cannot take them.
+Chunk* load(const std::string& file, float& seconds, std::string& error);
 void free(Chunk* chunk);
 // Starts the chunk on a free channel at `volume` (0 to 1); clips overlap.
 void play(Chunk* chunk, float volume);

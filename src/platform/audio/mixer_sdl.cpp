@@ -60,9 +60,20 @@ bool wav_length(const std::string& file, float& seconds, std::string& error) {
     return true;
 }
 
-Chunk* load(const std::string& file, std::string& error) {
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) error = Mix_GetError();
+Chunk* load(const std::string& file, float& seconds, std::string& error) {
+    // Closed here: the mixer does not free the file it is given when it refuses it.
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    Mix_Chunk* chunk = in ? Mix_LoadWAV_RW(in, 0) : nullptr;
+    if (in) SDL_RWclose(in);
+    if (!chunk) {
+        error = Mix_GetError();
+        return nullptr;
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    const int frame_bytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    seconds = frame_bytes > 0 && freq > 0 ? static_cast<float>(chunk->alen) / frame_bytes / freq : 0.0f;
     return reinterpret_cast<Chunk*>(chunk);
 }
 

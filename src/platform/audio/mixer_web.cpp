@@ -122,10 +122,11 @@ bool wav_length(const std::string& file, float& seconds, std::string& error) {
     return true;
 }
 
-Chunk* load(const std::string& file, std::string& error) {
+Chunk* load(const std::string& file, float& seconds, std::string& error) {
     Wav wav;
     if (!read_wav(file, wav, true, error)) return nullptr;
     const int frames = static_cast<int>(wav.samples.size()) / wav.channels;
+    seconds = static_cast<float>(frames) / static_cast<float>(wav.rate);
     return new Chunk{tl_sound_load(wav.samples.data(), frames, wav.channels, wav.rate)};
 }
 

@@ -197,20 +197,25 @@ void Framebuffer::bind() const {
 
 // ----- read-back ----------------------------------------------------------------------
 
-bool write_png(const std::filesystem::path& path, int width, int height, std::string& error) {
+std::vector<unsigned char> read_pixels(int width, int height) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom-up; pictures are read top-down. The screen is opaque.
     const size_t row = static_cast<size_t>(width) * 4;
-    std::vector<unsigned char> flipped(pixels.size());
-    for (int y = 0; y < height; ++y)
-        std::copy_n(pixels.data() + static_cast<size_t>(height - 1 - y) * row, row,
-                    flipped.data() + static_cast<size_t>(y) * row);
-    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char* top = pixels.data() + static_cast<size_t>(y) * row;
+        std::swap_ranges(top, top + row, pixels.data() + static_cast<size_t>(height - 1 - y) * row);
+    }
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    return pixels;
+}
+
+bool write_png(const std::filesystem::path& path, int width, int height, const std::vector<unsigned char>& pixels,
+               std::string& error) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    if (!stbi_write_png(path.string().c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
+    if (!stbi_write_png(path.string().c_str(), width, height, 4, pixels.data(), width * 4)) {
         error = path.string() + ": cannot write the picture";
         return false;
     }

@@ -13,6 +13,7 @@ inline void glClearDepth(double depth) { glClearDepthf(static_cast<float>(depth)
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tl::gl {
 
@@ -94,8 +95,12 @@ private:
     Tie context_;
 };
 
-// Reads the bound read framebuffer's lower-left width × height pixels and writes them to a
-// PNG with the top row first. False (with `error`) when the file cannot be written.
-bool write_png(const std::filesystem::path& path, int width, int height, std::string& error);
+// The bound read framebuffer's lower-left width × height pixels, RGBA with the top row
+// first, as pictures are read; opaque.
+std::vector<unsigned char> read_pixels(int width, int height);
+// Writes RGBA pixels (top row first) to a PNG. False (with `error`) when the file cannot
+// be written.
+bool write_png(const std::filesystem::path& path, int width, int height, const std::vector<unsigned char>& pixels,
+               std::string& error);
 
 }  // namespace tl::gl
