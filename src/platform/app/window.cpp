@@ -51,7 +51,12 @@ float GameWindow::begin_frame(Runtime& runtime) {
 
 void GameWindow::end_frame(Runtime& runtime) {
     if (recorder_) recorder_->end_frame(runtime.input(), frame_);
-    presented_ = !minimized_ && runtime.get<Renderer>().present();
+    Renderer& renderer = runtime.get<Renderer>();
+    if (whole_frames_ > 0 && !minimized_) {
+        renderer.invalidate();
+        --whole_frames_;
+    }
+    presented_ = !minimized_ && renderer.present();
     SdlWindow::end_frame(runtime);
 }
 
@@ -85,7 +90,7 @@ void GameWindow::handle_event(Runtime& runtime, const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimized_ = false;
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_RESTORED)
-            runtime.get<Renderer>().invalidate();
+            whole_frames_ = kWholeFramesAfterResize;
     }
     SdlWindow::handle_event(runtime, event);
 }
