@@ -17,6 +17,7 @@
 #include "platform/app/window_loop.h"
 #endif
 #include "platform/io/files.h"
+#include "platform/io/folder_lock.h"
 #include "platform/io/log_file.h"
 #include "platform/io/save_store.h"
 
@@ -55,13 +56,15 @@ int complain(const std::string& message, int exit_code) {
     return exit_code;
 }
 
-RuntimeOptions runtime_options(const CommandLine& cmd, const std::filesystem::path& data_dir) {
+RuntimeOptions runtime_options(const CommandLine& cmd, const std::filesystem::path& data_dir,
+                               const std::function<bool(const std::string&)>& save_set) {
     RuntimeOptions o;
     o.headless = cmd.headless;
     o.seed = cmd.seed ? *cmd.seed : std::random_device{}();
     o.width = cmd.width;
     o.height = cmd.height;
     o.data_dir = data_dir;
+    o.save_set = save_set;
 #ifdef __EMSCRIPTEN__
     o.background_saves = false;  // a page has one thread; its folder is in memory, written at once
 #else
@@ -85,9 +88,14 @@ std::unique_ptr<Backend> open_backend(Runtime& runtime, const CommandLine& cmd) 
 // time by the loop that owns the frames.
 class AppRun {
 public:
-    AppRun(const CommandLine& cmd, const GameSetup& setup, std::optional<Script> script)
-        : data_dir_(ready_data_dir(cmd)), log_file_(data_dir_), runtime_(runtime_options(cmd, data_dir_)) {
+    AppRun(const CommandLine& cmd, const GameSetup& setup, std::optional<Script> script,
+           const std::function<bool(const std::string&)>& save_set)
+        : data_dir_(ready_data_dir(cmd)),
+          lock_(data_dir_),
+          log_file_(data_dir_),
+          runtime_(runtime_options(cmd, data_dir_, save_set)) {
         log_file_.attach(runtime_.engine().log());
+        if (!lock_.problem().empty()) log(lock_.problem());
         setup(runtime_);
         backend_ = open_backend(runtime_, cmd);
         catch_stop_signals();
@@ -122,6 +130,9 @@ private:
     }
 
     std::filesystem::path data_dir_;
+    // Before anything in the folder is touched (the log, a save cut short): a game that
+    // has it already keeps it.
+    FolderLock lock_;
     LogFile log_file_;
     Runtime runtime_;
     std::unique_ptr<Backend> backend_;
@@ -131,7 +142,8 @@ private:
 
 }  // namespace
 
-int run_app(int argc, char** argv, const GameSetup& setup, std::string_view more_usage) {
+int run_app(int argc, char** argv, const GameSetup& setup, std::string_view more_usage,
+            const std::function<bool(const std::string&)>& save_set) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const CommandLineResult parsed = parse_command_line(args);
     if (!parsed.error.empty()) return complain("touchline: " + parsed.error, 2);
@@ -161,7 +173,7 @@ int run_app(int argc, char** argv, const GameSetup& setup, std::string_view more
         return complain(std::string("touchline: ") + e.what(), 1);
     };
     try {
-        auto run = std::make_shared<AppRun>(cmd, setup, std::move(script));
+        auto run = std::make_shared<AppRun>(cmd, setup, std::move(script), save_set);
 #ifdef __EMSCRIPTEN__
         // The page's animation frames run the frames from here on.
         return run_in_page({[run] { run->frame(); }, [run] { return run->done(); }, [run] { return run->finish(); },
