@@ -184,7 +184,7 @@ Rect Renderer::fit_rect(Vec2 logical, Vec2 drawable) {
 
 bool Renderer::present() {
     presented_ = {};
-    if (!context_ || !context_->window()) return false;
+    if (!context_ || !context_->on_screen()) return false;
     int dw = 0, dh = 0;
     context_->drawable_size(dw, dh);
     const Plan plan_now = plan(dw, dh);
