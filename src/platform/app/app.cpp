@@ -15,6 +15,7 @@
 #include "platform/io/files.h"
 #include "platform/io/log_file.h"
 #include "platform/io/save_store.h"
+#include "platform/ui/ui_system.h"
 
 namespace tl {
 
@@ -98,6 +99,8 @@ int run_app(int argc, char** argv, const GameSetup& setup, std::string_view more
         ensure_dir(data_dir);
         LogFile log_file(data_dir);
         Runtime runtime(runtime_options(cmd, data_dir));
+        // The fonts are read and their glyphs drawn while the window opens.
+        runtime.get<Ui>().fonts().prepare();
         log_file.attach(runtime.engine().log());
         setup(runtime);
         const std::unique_ptr<Backend> backend = open_backend(runtime, cmd);

@@ -25,6 +25,7 @@ struct WindowOptions {
 
 // Whether a window can be shown here: SDL finds a display. Without one SDL would fall
 // back to drivers that draw nowhere; those count only when SDL_VIDEODRIVER names them.
+// When it finds one, SDL's video stays started for the window.
 bool display_available(bool verbose);
 
 // The logical screen scaled to fit the window, centred, with bars on the spare sides.

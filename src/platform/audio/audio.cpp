@@ -19,31 +19,42 @@ namespace {
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 128;
 
+// SDL's audio, started; stopped when its last holder goes. Stopping waits for the thread
+// that watches for devices to wake (it looks every 100 ms), so a start that finds no device
+// keeps audio started for the run, as one that finds a device does, instead of waiting.
+struct AudioStarted {
+    AudioStarted() = default;
+    AudioStarted(const AudioStarted&) = delete;
+    AudioStarted& operator=(const AudioStarted&) = delete;
+    ~AudioStarted() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+};
+
 // The open mixer. Clips hold it too, so samples are always freed while it is open.
 struct MixerDevice {
-    MixerDevice() = default;
-    MixerDevice(const MixerDevice&) = delete;
-    MixerDevice& operator=(const MixerDevice&) = delete;
+    std::shared_ptr<AudioStarted> audio;
     ~MixerDevice() {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 };
 
-std::shared_ptr<void> open_device(std::string& error) {
+// The mixer, or null with `error`; `started` keeps SDL's audio up either way once it started.
+std::shared_ptr<void> open_device(std::string& error, std::shared_ptr<void>& started) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
+    auto audio = std::make_shared<AudioStarted>();
+    started = audio;
     // One channel: every clip is mono and none is panned, and the mixer keeps each clip
     // converted to its own layout, so a stereo mixer would hold every sound twice.
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    return std::make_shared<MixerDevice>();
+    auto device = std::make_shared<MixerDevice>();
+    device->audio = std::move(audio);
+    return device;
 }
 
 }  // namespace
@@ -53,7 +64,7 @@ Audio::Audio(Resources& resources, bool headless, bool verbose) {
         std::string error;
         {
             const QuietStderr quiet(!verbose);
-            device_ = open_device(error);
+            device_ = open_device(error, audio_started_);
         }
         if (device_) {
             channels_ = Mix_AllocateChannels(kFirstChannels);

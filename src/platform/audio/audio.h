@@ -38,6 +38,7 @@ private:
     std::shared_ptr<AudioClip> load(Resources& resources, const std::string& path);
 
     std::shared_ptr<void> device_;
+    std::shared_ptr<void> audio_started_;  // SDL's audio, kept up even without a device
     int channels_ = 0;
     std::vector<PlayedClip> played_;
 };
