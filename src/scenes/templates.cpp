@@ -32,7 +32,9 @@ void card_template(tl::Engine& engine, tl::Resources& resources) {
     root.add_component<Card>();
 
     tl::Object& name = kit::place(root, "Name", {0.5f, 0}, {0, 12}, {kCardWidth - 16, 40});
-    kit::label(name, "", 25, ink, tl::TextAnchor::MiddleCenter, true).set_auto_size(16);
+    // One size for every name on every card (the longest of the squad fits it); a longer
+    // one shrinks to fit.
+    kit::label(name, "", 19, ink, tl::TextAnchor::MiddleCenter, true).set_auto_size(14);
     tl::Object& overall = kit::place(root, "Overall", {0, 1}, {10, -6}, {80, 58});
     kit::label(overall, "", 48, ink, tl::TextAnchor::UpperLeft, true);
     tl::Object& badge = kit::place(root, "Badge", {1, 1}, {-10, -10}, {58, 58});
