@@ -5,7 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
-#include "platform/render/texture.h"
+#include "platform/gpu/texture.h"
 #include "platform/ui/text.h"
 #include "tutorial/tutorial_panel.h"
 
