@@ -1,16 +1,15 @@
 #include "sim/simulation.h"
 
-#include <poll.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "match/end_match_enemy.h"
 
@@ -21,12 +20,10 @@ struct Job {
     int match;  // within its band
 };
 
-// One finished match as a worker reports it through its pipe; small enough to be
-// written whole (a pipe never splits a write this short).
+// One finished match.
 struct Record {
-    uint32_t job;
-    uint8_t finished, won, goalsFor, goalsAgainst;
-    float seconds;
+    uint8_t finished = 0, won = 0, goalsFor = 0, goalsAgainst = 0;
+    float seconds = 0;
 };
 
 MatchSetup setup_of(const SimulationOptions& options, const DifficultyBand& band, int match) {
@@ -41,115 +38,68 @@ MatchSetup setup_of(const SimulationOptions& options, const DifficultyBand& band
 }
 
 Record play(MatchBot& bot, const SimulationOptions& options, const std::vector<DifficultyBand>& bands,
-            const std::vector<Job>& jobs, uint32_t index) {
+            const std::vector<Job>& jobs, size_t index) {
     const Job& job = jobs[index];
     const MatchOutcome o = bot.play(setup_of(options, bands[job.band], job.match), options.rhythms[job.rhythm]);
-    return {index, o.finished, o.won, static_cast<uint8_t>(o.goalsFor), static_cast<uint8_t>(o.goalsAgainst), o.seconds};
+    return {o.finished, o.won, static_cast<uint8_t>(o.goalsFor), static_cast<uint8_t>(o.goalsAgainst), o.seconds};
 }
 
-double cpu_seconds(int who) {
+double cpu_seconds() {
     rusage use{};
-    getrusage(who, &use);
+    getrusage(RUSAGE_SELF, &use);  // every thread of the process
     auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
     return s(use.ru_utime) + s(use.ru_stime);
 }
 
-// A worker: its own game, every `stride`-th job from `first`, each result down `out`.
-[[noreturn]] void work(int out, const SimulationOptions& options, const std::vector<DifficultyBand>& bands,
-                       const std::vector<Job>& jobs, size_t first, size_t stride) {
-    int status = 0;
-    try {
-        MatchBot bot;
-        for (size_t i = first; i < jobs.size(); i += stride) {
-            const Record r = play(bot, options, bands, jobs, static_cast<uint32_t>(i));
-            if (write(out, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) {
-                status = 1;
-                break;
-            }
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "touchline simulate: %s\n", e.what());
-        status = 1;
-    }
-    close(out);
-    std::fflush(stderr);
-    _exit(status);  // the parent's buffers and exit handlers are not the worker's
-}
-
-// Runs the jobs in `workers` processes; fills `records` by job index.
+// Runs the jobs on `workers` threads, each with a game of its own (the game's controllers
+// are one of each per thread), every `workers`-th job from its number; fills `records`
+// by job index. The calling thread reports progress.
 void run_workers(const SimulationOptions& options, const std::vector<DifficultyBand>& bands,
                  const std::vector<Job>& jobs, std::vector<Record>& records,
                  const std::function<void(long, long)>& progress) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    struct Worker {
-        pid_t pid;
-        int fd;
-        std::vector<char> pending;
-    };
-    std::vector<Worker> workers;
-    for (int w = 0; w < options.workers; ++w) {
-        int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error(std::string("cannot start a worker: ") + std::strerror(errno));
-        const pid_t pid = fork();
-        if (pid < 0) throw std::runtime_error(std::string("cannot start a worker: ") + std::strerror(errno));
-        if (pid == 0) {
-            close(fds[0]);
-            for (const Worker& other : workers) close(other.fd);
-            work(fds[1], options, bands, jobs, static_cast<size_t>(w), static_cast<size_t>(options.workers));
-        }
-        close(fds[1]);
-        workers.push_back({pid, fds[0], {}});
-    }
-
+    std::mutex mutex;
+    std::condition_variable changed;
     long done = 0;
+    int running = options.workers;
+    std::string failure;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < options.workers; ++w) {
+        threads.emplace_back([&, w] {
+            try {
+                MatchBot bot;
+                for (size_t i = static_cast<size_t>(w); i < jobs.size(); i += static_cast<size_t>(options.workers)) {
+                    records[i] = play(bot, options, bands, jobs, i);
+                    const std::lock_guard lock(mutex);
+                    ++done;
+                    changed.notify_one();
+                }
+            } catch (const std::exception& e) {
+                const std::lock_guard lock(mutex);
+                if (failure.empty()) failure = e.what();
+            }
+            const std::lock_guard lock(mutex);
+            --running;
+            changed.notify_one();
+        });
+    }
     const long total = static_cast<long>(jobs.size());
-    size_t open = workers.size();
-    std::vector<pollfd> polls;
-    while (open > 0) {
-        polls.clear();
-        for (const Worker& w : workers)
-            if (w.fd >= 0) polls.push_back({w.fd, POLLIN, 0});
-        if (poll(polls.data(), polls.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error(std::string("lost the workers: ") + std::strerror(errno));
-        }
-        for (Worker& w : workers) {
-            if (w.fd < 0) continue;
-            bool ready = false;
-            for (const pollfd& p : polls)
-                if (p.fd == w.fd && p.revents) ready = true;
-            if (!ready) continue;
-            char buf[4096];
-            const ssize_t n = read(w.fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                close(w.fd);
-                w.fd = -1;
-                --open;
-                continue;
+    long reported = 0;
+    {
+        std::unique_lock lock(mutex);
+        while (running > 0 || reported < done) {
+            changed.wait(lock, [&] { return running == 0 || done > reported; });
+            const long now = done;
+            if (progress && now > reported) {
+                lock.unlock();
+                progress(now, total);
+                lock.lock();
             }
-            w.pending.insert(w.pending.end(), buf, buf + n);
-            size_t used = 0;
-            for (; used + sizeof(Record) <= w.pending.size(); used += sizeof(Record)) {
-                Record r;
-                std::memcpy(&r, w.pending.data() + used, sizeof r);
-                if (r.job < records.size()) records[r.job] = r;
-                ++done;
-            }
-            w.pending.erase(w.pending.begin(), w.pending.begin() + static_cast<long>(used));
-            if (progress && used > 0) progress(done, total);
+            reported = now;
         }
     }
-
-    bool failed = false;
-    for (const Worker& w : workers) {
-        int status = 0;
-        while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
-    }
-    if (failed || done != total)
+    for (std::thread& t : threads) t.join();
+    if (!failure.empty()) throw std::runtime_error(failure);
+    if (done != total)
         throw std::runtime_error("a worker stopped early (" + std::to_string(done) + " of " + std::to_string(total) +
                                  " matches played)");
 }
@@ -213,18 +163,18 @@ SimulationReport run_simulation(const SimulationOptions& options, const std::fun
                 for (int m = 0; m < options.matchesPerBand; ++m) jobs.push_back({r, b, m});
         records.resize(jobs.size());
         if (options.workers <= 1) {
-            const double cpu = cpu_seconds(RUSAGE_SELF);
-            for (uint32_t i = 0; i < jobs.size(); ++i) {
+            const double cpu = cpu_seconds();
+            for (size_t i = 0; i < jobs.size(); ++i) {
                 records[i] = play(bot, options, bands, jobs, i);
                 if (progress) progress(static_cast<long>(i) + 1, static_cast<long>(jobs.size()));
             }
-            report.cpuSeconds = cpu_seconds(RUSAGE_SELF) - cpu;
+            report.cpuSeconds = cpu_seconds() - cpu;
         }
     }
     if (options.workers > 1) {
-        const double cpu = cpu_seconds(RUSAGE_CHILDREN);
+        const double cpu = cpu_seconds();
         run_workers(options, bands, jobs, records, progress);
-        report.cpuSeconds = cpu_seconds(RUSAGE_CHILDREN) - cpu;
+        report.cpuSeconds = cpu_seconds() - cpu;
     }
 
     for (size_t r = 0; r < options.rhythms.size(); ++r) {

@@ -2,10 +2,10 @@
 // The difficulty simulator: matches of the real tap duel played by bots over a grid of
 // team powers against the opponent power table, summed up by difficulty.
 //
-// Matches run in worker processes, one per core: the game keeps one of each controller
-// per process in its static `instance` fields and runs on one thread, so processes, not
-// threads, are what can play side by side. Every match has its own seed, fixed by its
-// place in the grid, so the figures do not depend on the number of workers.
+// Matches run on worker threads, one per core, each with a game of its own: an engine is
+// explicit (its handles carry it), and the game keeps one of each controller per thread
+// in its static `instance` fields. Every match has its own seed, fixed by its place in
+// the grid, so the figures do not depend on the number of workers.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -53,7 +53,7 @@ struct SimulationOptions {
     std::vector<Rhythm> rhythms;
     int matchesPerBand = 200;
     uint64_t seed = 1;
-    int workers = 1;  // 1: in this process
+    int workers = 1;  // threads; 1: on the calling thread
     float timeLimit = 600;
     // One pairing (team power, opponent power) instead of the grid.
     std::optional<std::pair<int, int>> powers;
@@ -65,10 +65,10 @@ struct SimulationReport {
     long matches = 0;
     int workers = 1;
     double wallSeconds = 0;
-    double cpuSeconds = 0;  // of every worker together
+    double cpuSeconds = 0;  // of every thread together
 };
 
-// Plays the grid; `progress(done, total)` hears of every finished match. Throws
-// std::runtime_error when a worker fails.
+// Plays the grid; `progress(done, total)` hears of finished matches, on the calling
+// thread. Throws std::runtime_error when a worker fails.
 SimulationReport run_simulation(const SimulationOptions& options,
                                 const std::function<void(long, long)>& progress = {});

@@ -223,9 +223,9 @@ TEST(RoundedPieces, DrawTheSamePictureAsWholeShapes) {
             return px;
         };
         const std::vector<unsigned char> pieces = picture();
-        UiMeshWriter::whole_rounded_shapes = true;
+        rt.get<Ui>().whole_rounded_shapes = true;
         const std::vector<unsigned char> whole = picture();
-        UiMeshWriter::whole_rounded_shapes = false;
+        rt.get<Ui>().whole_rounded_shapes = false;
         int worst = 0;
         for (size_t i = 0; i < pieces.size(); ++i) worst = std::max(worst, std::abs(pieces[i] - whole[i]));
         EXPECT_LE(worst, 1);

@@ -11,7 +11,7 @@
 namespace tl {
 
 Texture2D::~Texture2D() {
-    if (texture_ && !render_target_ && gl::context_alive(context_) && gl::current_context_serial() == context_)
+    if (texture_ && !render_target_ && context_.is_current())
         glDeleteTextures(1, &texture_);
 }
 
@@ -149,7 +149,7 @@ bool Texture2D::stream_from_file() {
         gl::update_texture(texture, 0, height_ - first - count, width_, count, format_, flipped.data());
     }
     texture_ = texture;
-    context_ = gl::current_context_serial();
+    context_ = gl::Tie::current();
     dirty_ = false;
     dirty_first_ = dirty_end_ = 0;
     return true;
@@ -200,7 +200,7 @@ std::shared_ptr<Texture2D> Texture2D::render_target(int width, int height, bool 
 
 GLuint Texture2D::gl_texture() {
     if (render_target_) {
-        if (!framebuffer_ || !gl::context_alive(context_)) bind_target();
+        if (!framebuffer_ || !context_.alive()) bind_target();
         if (!framebuffer_) return 0;
         if (mips_stale_) {
             // Averaged down from the level just drawn, and sampled from that averaged
@@ -213,7 +213,7 @@ GLuint Texture2D::gl_texture() {
         }
         return framebuffer_->color_texture();
     }
-    if (texture_ && !gl::context_alive(context_)) texture_ = 0;  // its context went away
+    if (texture_ && !context_.alive()) texture_ = 0;  // its context went away
     if (!texture_ && pixels_.empty() && source_.extension() == ".pixels" && stream_from_file()) return texture_;
     if (!texture_) {
         if (pixels_.empty() && !source_.empty()) reload();
@@ -224,7 +224,7 @@ GLuint Texture2D::gl_texture() {
         if (drop) opaque();  // known before the pixels go
         flip_rows();
         texture_ = gl::create_texture(width_, height_, format_, pixels_.empty() ? nullptr : pixels_.data(), linear_);
-        context_ = gl::current_context_serial();
+        context_ = gl::Tie::current();
         dirty_ = false;
         dirty_first_ = dirty_end_ = 0;
         if (drop)
@@ -250,9 +250,9 @@ GLuint Texture2D::gl_texture() {
 
 bool Texture2D::bind_target() {
     if (!render_target_) return false;
-    if (!framebuffer_ || !gl::context_alive(context_)) {
+    if (!framebuffer_ || !context_.alive()) {
         framebuffer_ = std::make_unique<gl::Framebuffer>();
-        context_ = gl::current_context_serial();
+        context_ = gl::Tie::current();
         std::string error;
         if (!framebuffer_->resize(width_, height_, error)) {
             log(error);

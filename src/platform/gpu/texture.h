@@ -75,7 +75,7 @@ private:
     bool mipmapped_ = false;   // halved: shown from its averaged level 1
     bool mips_stale_ = false;  // drawn into since that level was made
     GLuint texture_ = 0;
-    unsigned context_ = 0;
+    gl::Tie context_;
     std::unique_ptr<gl::Framebuffer> framebuffer_;
 };
 
