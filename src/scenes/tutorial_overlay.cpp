@@ -56,6 +56,7 @@ void spotlight(tl::Object& ring, const StepLook& look) {
     picture.set_pointer_target(false);
     auto& light = ring.add_component<TutorialSpotlight>();
     light.ringed = look.ringed ? look.ringed : look.target ? look.target : "";
+    light.diameter = look.ring;
     for (const char* path : look.lit) light.lit.push_back(path);
 }
 

@@ -108,13 +108,22 @@ void TutorialSpotlight::Follow() {
     if (const tl::Object* target = live(ringed)) {
         ring = ShapeOf(*target);
     } else {
-        const tl::Rect own = area->world_rect();
-        ring = {own, std::min(own.w, own.h) * 0.5f};
+        const tl::Vec2 middle = area->world_rect().center();
+        const float d = diameter * object().lossy_scale().x;
+        ring = {{middle.x - d * 0.5f, middle.y - d * 0.5f, d, d}, d * 0.5f};
     }
     std::vector<SpotShape> holes;
     for (const std::string& path : lit)
         if (const tl::Object* o = live(path)) holes.push_back(grown(ShapeOf(*o), kHolePad));
     if (holes.empty()) holes.push_back(grown(ring, kRingGap + kRingWidth + kHolePad));
+    // To the pixel: a shape that moves by less (a blinking slot, a settling scroll) keeps
+    // the picture as it is.
+    auto settle = [](SpotShape& sh) {
+        sh.box = {std::round(sh.box.x), std::round(sh.box.y), std::round(sh.box.w), std::round(sh.box.h)};
+        sh.radius = std::round(sh.radius);
+    };
+    settle(ring);
+    for (SpotShape& h : holes) settle(h);
 
     // The ring object spans the ring, centred where the step put it (presses are measured
     // from there), so what lies under it can be told from the layout.
@@ -147,33 +156,48 @@ void TutorialSpotlight::Paint(const std::vector<SpotShape>& holes, const SpotSha
                               const tl::Rect& screen) {
     const int w = std::max(1, static_cast<int>(std::ceil(screen.w / kTexel)));
     const int h = std::max(1, static_cast<int>(std::ceil(screen.h / kTexel)));
-    const uint8_t shadeAlpha = static_cast<uint8_t>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255));
-    const uint8_t r = static_cast<uint8_t>(std::lround(color.r * 255)), g = static_cast<uint8_t>(std::lround(color.g * 255)),
-                  b = static_cast<uint8_t>(std::lround(color.b * 255));
+    const uint8_t plain[4] = {static_cast<uint8_t>(std::lround(color.r * 255)), static_cast<uint8_t>(std::lround(color.g * 255)),
+                              static_cast<uint8_t>(std::lround(color.b * 255)),
+                              static_cast<uint8_t>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255))};
+    // A new size or shade colour paints every texel; otherwise only those near the holes
+    // and the ring, now and as they were, differ from the plain shade that fills the rest.
+    const bool whole = !picture || picture->width() != w || picture->height() != h || !(color == drawnColor);
     if (!picture || picture->width() != w || picture->height() != h) {
-        std::vector<uint8_t> blank(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        picture = tl::Texture2D::from_pixels(w, h, std::move(blank));
+        picture = tl::Texture2D::from_pixels(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
         shade->texture = picture;
-        drawnHoles.clear();
     }
-    // Only the texels near the holes and the ring differ from the plain shade: worked out
-    // one by one there, the rest filled. Rows top-down; the screen's y grows upwards.
-    tl::Rect near = grown(ring, kRingGap + kRingWidth + 6 * kGlow).box;
-    for (const SpotShape& s : holes) near = united(near, grown(s, kSoftEdge).box);
-    const int x0 = std::clamp(static_cast<int>((near.x - screen.x) / kTexel) - 1, 0, w);
-    const int x1 = std::clamp(static_cast<int>((near.x + near.w - screen.x) / kTexel) + 2, 0, w);
-    const int row0 = std::clamp(static_cast<int>((screen.y + screen.h - near.y - near.h) / kTexel) - 1, 0, h);
-    const int row1 = std::clamp(static_cast<int>((screen.y + screen.h - near.y) / kTexel) + 2, 0, h);
-    std::vector<uint8_t>& px = picture->edit_pixels();
-    const uint8_t gold[3] = {static_cast<uint8_t>(kGold.r * 255), static_cast<uint8_t>(kGold.g * 255),
-                             static_cast<uint8_t>(kGold.b * 255)};
-    for (int row = 0; row < h; ++row) {
+    // Rows top-down; the screen's y grows upwards. The texels round each shape, and the
+    // span that holds them all.
+    auto span_of = [&](const tl::Rect& r) {
+        return Span{std::clamp(static_cast<int>((r.x - screen.x) / kTexel) - 1, 0, w),
+                    std::clamp(static_cast<int>((r.x + r.w - screen.x) / kTexel) + 2, 0, w),
+                    std::clamp(static_cast<int>((screen.y + screen.h - r.y - r.h) / kTexel) - 1, 0, h),
+                    std::clamp(static_cast<int>((screen.y + screen.h - r.y) / kTexel) + 2, 0, h)};
+    };
+    std::vector<Span> around{span_of(grown(ring, kRingGap + kRingWidth + 6 * kGlow).box)};
+    for (const SpotShape& s : holes) around.push_back(span_of(grown(s, kSoftEdge).box));
+    Span now = around.front();
+    for (const Span& a : around) {
+        now.x0 = std::min(now.x0, a.x0), now.x1 = std::max(now.x1, a.x1);
+        now.row0 = std::min(now.row0, a.row0), now.row1 = std::max(now.row1, a.row1);
+    }
+    Span touch = whole ? Span{0, w, 0, h} : now;
+    if (!whole) {
+        touch.x0 = std::min(touch.x0, drawnNear.x0), touch.x1 = std::max(touch.x1, drawnNear.x1);
+        touch.row0 = std::min(touch.row0, drawnNear.row0), touch.row1 = std::max(touch.row1, drawnNear.row1);
+    }
+    std::vector<uint8_t>& px = whole ? picture->edit_pixels() : picture->edit_rows(touch.row0, touch.row1 - touch.row0);
+    const float gold[3] = {kGold.r * 255, kGold.g * 255, kGold.b * 255};
+    for (int row = touch.row0; row < touch.row1; ++row) {
         uint8_t* line = px.data() + static_cast<size_t>(row) * static_cast<size_t>(w) * 4;
-        const bool near_row = row >= row0 && row < row1;
-        for (int x = 0; x < w; ++x) {
+        const bool near_row = row >= now.row0 && row < now.row1;
+        for (int x = touch.x0; x < touch.x1; ++x) {
             uint8_t* p = line + static_cast<size_t>(x) * 4;
-            if (!near_row || x < x0 || x >= x1) {
-                p[0] = r, p[1] = g, p[2] = b, p[3] = shadeAlpha;
+            const bool near_texel = near_row && std::any_of(around.begin(), around.end(), [&](const Span& a) {
+                return row >= a.row0 && row < a.row1 && x >= a.x0 && x < a.x1;
+            });
+            if (!near_texel) {
+                std::copy(plain, plain + 4, p);
                 continue;
             }
             const tl::Vec2 at{screen.x + (static_cast<float>(x) + 0.5f) * kTexel,
@@ -184,8 +208,7 @@ void TutorialSpotlight::Paint(const std::vector<SpotShape>& holes, const SpotSha
             const float dark = color.a * c.shade * (1 - c.ring);
             const float alpha = c.ring + dark;
             const float k = alpha > 0 ? c.ring / alpha : 1;
-            for (int i = 0; i < 3; ++i)
-                p[i] = static_cast<uint8_t>(std::lround(gold[i] * k + (i == 0 ? r : i == 1 ? g : b) * (1 - k)));
+            for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(std::lround(gold[i] * k + plain[i] * (1 - k)));
             p[3] = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
         }
     }
@@ -193,4 +216,5 @@ void TutorialSpotlight::Paint(const std::vector<SpotShape>& holes, const SpotSha
     drawnRing = ring;
     drawnColor = color;
     drawnArea = screen;
+    drawnNear = now;
 }

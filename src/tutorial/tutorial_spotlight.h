@@ -31,8 +31,10 @@ class TutorialSpotlight : public tl::ComponentT<TutorialSpotlight> {
 public:
     // What stays bright (paths from the scene root); none: what the ring goes round.
     std::vector<std::string> lit;
-    // What the ring goes round; empty: the ring object's own square, as a circle.
+    // What the ring goes round; empty, or not on screen: a circle of `diameter` round the
+    // ring object's middle.
     std::string ringed;
+    float diameter = 250;
 
     void on_enable() override;
     void late_update() override { Follow(); }
@@ -57,6 +59,12 @@ private:
     SpotShape drawnRing;
     tl::Color drawnColor{};
     tl::Rect drawnArea{};
+    // The texels (columns x0 to x1, rows row0 to row1, top-down) the holes and the ring
+    // were last worked out in.
+    struct Span {
+        int x0 = 0, x1 = 0, row0 = 0, row1 = 0;
+    };
+    Span drawnNear;
 
     void Follow();
     void Paint(const std::vector<SpotShape>& holes, const SpotShape& ring, const tl::Color& color, const tl::Rect& screen);
