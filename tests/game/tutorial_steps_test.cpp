@@ -1,8 +1,6 @@
 // The first-run tutorial as a player meets it: how near a press must land, the drag onto
 // the striker's slot, where a restart resumes, a stored step that no step has, and the
 // shade that leaves the ringed button bright.
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "core/level_manager.h"
 #include "game_fixture.h"
 #include "platform/io/files.h"
+#include "support/picture.h"
 #include "team/card.h"
 #include "team/card_panel.h"
 #include "training/player.h"
@@ -270,23 +269,6 @@ TEST_F(TutorialTest, TheShownStepsTextIsItsLabel) {
     EXPECT_NE(tutorial().currentText->text().find("PLAY"), std::string::npos);
 }
 
-// The screen as drawn now, by brightness (red + green + blue) at top-left screen points.
-class Picture {
-public:
-    explicit Picture(const std::filesystem::path& png)
-        : px_(stbi_load(png.string().c_str(), &w_, &h_, &n_, 3), stbi_image_free) {}
-    bool ok() const { return px_ != nullptr; }
-    int at(tl::Vec2 p) const {
-        const int x = std::clamp(static_cast<int>(p.x), 0, w_ - 1), y = std::clamp(static_cast<int>(p.y), 0, h_ - 1);
-        const unsigned char* c = px_.get() + (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 3;
-        return c[0] + c[1] + c[2];
-    }
-
-private:
-    int w_ = 0, h_ = 0, n_ = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> px_;
-};
-
 TEST_F(TutorialTest, TheShadeLeavesTheRingedButtonAsBrightAsTheGameDrawsIt) {
     struct Case {
         const char* what;
@@ -320,14 +302,16 @@ TEST_F(TutorialTest, TheShadeLeavesTheRingedButtonAsBrightAsTheGameDrawsIt) {
         // A point on the level label at the top, which no step lights; without a ring, one
         // on the pitch below the words.
         const tl::Vec2 beside = c.ring ? tl::Vec2(400, 75) : ring + tl::Vec2(0, 400);
-        ASSERT_TRUE(rt->screenshot(file("with.png")));
+        const tl::test::Picture with = tl::test::capture(*rt);
         tutorial().object().set_active(false);
-        ASSERT_TRUE(rt->screenshot(file("without.png")));
-        const Picture with(file("with.png")), without(file("without.png"));
-        ASSERT_TRUE(with.ok() && without.ok());
-        EXPECT_LT(with.at(beside), without.at(beside) * 0.8) << "the screen around the step is not shaded";
+        const tl::test::Picture without = tl::test::capture(*rt);
+        ASSERT_FALSE(with.empty() || without.empty());
+        const auto bright = [](const tl::test::Picture& pic, tl::Vec2 p) {
+            return pic.brightness(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        EXPECT_LT(bright(with, beside), bright(without, beside) * 0.8) << "the screen around the step is not shaded";
         if (c.ring) {
-            EXPECT_GE(with.at(ring), without.at(ring) - 6) << "the ringed button is shaded";
+            EXPECT_GE(bright(with, ring), bright(without, ring) - 6) << "the ringed button is shaded";
         }
     }
 }

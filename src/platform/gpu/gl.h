@@ -1,12 +1,19 @@
 #pragma once
 // Small OpenGL 3.3 core helpers shared by every drawing pass: shader programs with clear
 // errors, textures, framebuffer objects and read-back of the current target into a PNG.
-// Every call needs a current context (see context.h); nothing here creates one.
+// Every call needs a current context (see context.h); nothing here creates one. The same
+// calls run on WebGL 2 in the browser build.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2
+inline void glClearDepth(double depth) { glClearDepthf(static_cast<float>(depth)); }
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tl::gl {
 
@@ -88,8 +95,12 @@ private:
     Tie context_;
 };
 
-// Reads the bound read framebuffer's lower-left width × height pixels and writes them to a
-// PNG with the top row first. False (with `error`) when the file cannot be written.
-bool write_png(const std::filesystem::path& path, int width, int height, std::string& error);
+// The bound read framebuffer's lower-left width × height pixels, RGBA with the top row
+// first, as pictures are read; opaque.
+std::vector<unsigned char> read_pixels(int width, int height);
+// Writes RGBA pixels (top row first) to a PNG. False (with `error`) when the file cannot
+// be written.
+bool write_png(const std::filesystem::path& path, int width, int height, const std::vector<unsigned char>& pixels,
+               std::string& error);
 
 }  // namespace tl::gl

@@ -185,11 +185,18 @@ bool Renderer::same_as_shown(int w, int h) {
     return same;
 }
 
-bool Renderer::screenshot(const std::filesystem::path& path) {
+bool Renderer::capture(std::vector<unsigned char>& pixels) {
     if (!render(1)) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->id());
+    pixels = gl::read_pixels(width_, height_);
+    return true;
+}
+
+bool Renderer::screenshot(const std::filesystem::path& path) {
+    std::vector<unsigned char> pixels;
+    if (!capture(pixels)) return false;
     std::string error;
-    if (!gl::write_png(path, width_, height_, error)) {
+    if (!gl::write_png(path, width_, height_, pixels, error)) {
         log(error);
         return false;
     }
@@ -205,7 +212,7 @@ Rect Renderer::fit_rect(Vec2 logical, Vec2 drawable) {
 
 bool Renderer::present() {
     presented_ = {};
-    if (!context_ || !context_->window()) return false;
+    if (!context_ || !context_->on_screen()) return false;
     int dw = 0, dh = 0;
     context_->drawable_size(dw, dh);
     const Rect r = fit_rect({static_cast<float>(width_), static_cast<float>(height_)},
