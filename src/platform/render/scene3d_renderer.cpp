@@ -56,7 +56,11 @@ void main() {
     vec4 world;
     vec3 normal;
     if (u_skinned != 0) {
-        mat4 m = u_bones[int(a_bone + 0.5)];
+        // One bone, or two blended (see bone_pair): first + 32 * second + 1024 * step.
+        float code = floor(a_bone + 0.5);
+        float blend = floor(code / 1024.0) / 255.0;
+        mat4 m = u_bones[int(mod(code, 32.0))];
+        if (blend > 0.0) m = m * (1.0 - blend) + u_bones[int(mod(floor(code / 32.0), 32.0))] * blend;
         world = m * vec4(a_position, 1.0);
         normal = mat3(m) * a_normal;
     } else {
