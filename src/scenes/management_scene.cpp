@@ -461,9 +461,10 @@ void build_player_list(tl::Object& canvas) {
     tl::Object& prompt_bg = fill(list_ui, "PromptBackdrop");
     backdrop(prompt_bg);
     tl::Object& prompt = place(prompt_bg, "Prompt", {0.5f, 0.5f}, {0, 0}, {880, 520});
-    panel(prompt, paper, 48, true);
+    // Dark like the buy prompt: the name's bright green reads on it.
+    panel(prompt, kit::colors::night, 48, true);
     tl::Object& question = place(prompt, "Question", {0.5f, 1}, {0, -60}, {780, 260});
-    label(question, "", 50, ink, tl::TextAnchor::MiddleCenter).set_wrap(true);
+    label(question, "", 50, paper, tl::TextAnchor::MiddleCenter).set_wrap(true);
     tl::Object& buttons = place(prompt, "Buttons", {0.5f, 0}, {0, 50}, {780, 130});
     // YES on the left, NO on the right, a clear gap between them; OK alone in the middle.
     tl::Object& accept = place(buttons, "Accept", {0, 0.5f}, {30, 0}, {340, 120});
@@ -490,7 +491,7 @@ void build_match_panel(tl::Object& ui) {
     const tl::Color theirs_color = kit::position_color(kit::kRivalKit);
     tl::Object& ours = place(body, "OurCaption", {0.25f, 0.62f}, {0, 90}, {300, 60});
     ours.rect()->set_pivot({0.5f, 0.5f});
-    label(ours, "YOUR TEAM", 36, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
+    label(ours, "YOUR TEAM", 36, kit::colors::muted, tl::TextAnchor::MiddleCenter, true);
     tl::Object& our_badge = place(body, "OurBadge", {0.25f, 0.62f}, {0, -30}, {180, 180});
     our_badge.rect()->set_pivot({0.5f, 0.5f});
     image(our_badge, "Icons/Lightning", ours_color).preserve_aspect = true;
@@ -501,7 +502,7 @@ void build_match_panel(tl::Object& ui) {
     label(versus, "VS", 80, ink, tl::TextAnchor::MiddleCenter, true);
     tl::Object& theirs = place(body, "TheirCaption", {0.75f, 0.62f}, {0, 90}, {300, 60});
     theirs.rect()->set_pivot({0.5f, 0.5f});
-    label(theirs, "OPPONENT", 36, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
+    label(theirs, "OPPONENT", 36, kit::colors::muted, tl::TextAnchor::MiddleCenter, true);
     tl::Object& enemy_power = place(body, "EnemyPower", {0.75f, 0.4f}, {0, 0}, {360, 120});
     enemy_power.rect()->set_pivot({0.5f, 0.5f});
     label(enemy_power, "0", 100, theirs_color, tl::TextAnchor::MiddleCenter, true);
@@ -577,7 +578,7 @@ tl::Object& build_settings(tl::Object& ui) {
     row("Vibration", "Vibration", "Icons/Vibration", [](SettingsPanel& p) { p.VibrationButtonHandleEvent(); }, -200);
     row("Sound", "Sound", "Icons/Sound", [](SettingsPanel& p) { p.SoundButtonHandleEvent(); }, -380);
     tl::Object& version = place(body, "Version", {0.5f, 0}, {0, 70}, {600, 60});
-    label(version, "v", 36, kit::colors::grey, tl::TextAnchor::MiddleCenter);
+    label(version, "v", 36, kit::colors::muted, tl::TextAnchor::MiddleCenter);
     tl::Object& close = place(body, "Close", {1, 1}, {-24, -24}, {96, 96});
     icon_button(close, "Icons/Close", kit::colors::grey, clicking([panel_ref] {
         if (panel_ref) panel_ref->ExitButtonHandleEvent();
@@ -610,7 +611,7 @@ void build_training_screen(tl::Object& canvas) {
     card.rect()->set_pivot({0, 0.5f});
     panel(card, kit::colors::cream, 22, true).set_pointer_target(false);
     tl::Object& name = place(card, "Name", {0.5f, 0}, {0, 12}, {164, 40});
-    label(name, "", 25, ink, tl::TextAnchor::MiddleCenter, true).set_auto_size(16);
+    label(name, "", 19, ink, tl::TextAnchor::MiddleCenter, true).set_auto_size(14);
     tl::Object& rating = place(card, "Overall", {0, 1}, {10, -6}, {80, 58});
     label(rating, "", 48, ink, tl::TextAnchor::UpperLeft, true);
     tl::Object& badge = place(card, "Badge", {1, 1}, {-10, -10}, {58, 58});
@@ -632,7 +633,9 @@ void build_training_screen(tl::Object& canvas) {
     tl::Object& next = place(screen, "Next", {1, 0.5f}, {-40, -60}, {140, 140});
     icon_button(next, "Icons/Back", kit::colors::blue, [] { FootballPanel::instance->SwapPlayer(true); });
     next.child(0)->set_local_scale({-1, 1, 1});  // the back arrow, mirrored
-    fill(screen, "LevelUps");
+    // The level-up labels hang 500 above this rectangle's middle: from just below the
+    // effort gauge.
+    fill(screen, "LevelUps", 0, 48, 0, 0);
     tl::Object& exit = place(screen, "Exit", {0.5f, 0}, {-200, 90}, {340, 140});
     button(exit, "DONE", kit::colors::orange, [] { FootballPanel::instance->ExitTraining(); }, 56, 40);
     tl::Object& list = place(screen, "Players", {0.5f, 0}, {200, 90}, {340, 140});
