@@ -40,7 +40,7 @@ void ModelView::also_draw(int layer) {
         camera->set_culling_mask((1u << (layer_ & 31)) | also_);
 }
 
-void ModelView::show_in(RawImage& image) const { image.texture = texture_; }
+void ModelView::show_in(RawImage& image) const { image.set_texture(texture_); }
 
 void set_render_layer(Object& root, int layer) {
     std::vector<MeshRenderer*> renderers;
