@@ -1,18 +1,14 @@
 #include "sim/simulation.h"
 
-#include <poll.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
-#include <stdexcept>
 
 #include "match/end_match_enemy.h"
+#include "sim/workers.h"
 
 namespace {
 
@@ -21,8 +17,7 @@ struct Job {
     int match;  // within its band
 };
 
-// One finished match as a worker reports it through its pipe; small enough to be
-// written whole (a pipe never splits a write this short).
+// One finished match as a worker reports it.
 struct Record {
     uint32_t job;
     uint8_t finished, won, goalsFor, goalsAgainst;
@@ -52,106 +47,6 @@ double cpu_seconds(int who) {
     getrusage(who, &use);
     auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
     return s(use.ru_utime) + s(use.ru_stime);
-}
-
-// A worker: its own game, every `stride`-th job from `first`, each result down `out`.
-[[noreturn]] void work(int out, const SimulationOptions& options, const std::vector<DifficultyBand>& bands,
-                       const std::vector<Job>& jobs, size_t first, size_t stride) {
-    int status = 0;
-    try {
-        MatchBot bot;
-        for (size_t i = first; i < jobs.size(); i += stride) {
-            const Record r = play(bot, options, bands, jobs, static_cast<uint32_t>(i));
-            if (write(out, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) {
-                status = 1;
-                break;
-            }
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "touchline simulate: %s\n", e.what());
-        status = 1;
-    }
-    close(out);
-    std::fflush(stderr);
-    _exit(status);  // the parent's buffers and exit handlers are not the worker's
-}
-
-// Runs the jobs in `workers` processes; fills `records` by job index.
-void run_workers(const SimulationOptions& options, const std::vector<DifficultyBand>& bands,
-                 const std::vector<Job>& jobs, std::vector<Record>& records,
-                 const std::function<void(long, long)>& progress) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    struct Worker {
-        pid_t pid;
-        int fd;
-        std::vector<char> pending;
-    };
-    std::vector<Worker> workers;
-    for (int w = 0; w < options.workers; ++w) {
-        int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error(std::string("cannot start a worker: ") + std::strerror(errno));
-        const pid_t pid = fork();
-        if (pid < 0) throw std::runtime_error(std::string("cannot start a worker: ") + std::strerror(errno));
-        if (pid == 0) {
-            close(fds[0]);
-            for (const Worker& other : workers) close(other.fd);
-            work(fds[1], options, bands, jobs, static_cast<size_t>(w), static_cast<size_t>(options.workers));
-        }
-        close(fds[1]);
-        workers.push_back({pid, fds[0], {}});
-    }
-
-    long done = 0;
-    const long total = static_cast<long>(jobs.size());
-    size_t open = workers.size();
-    std::vector<pollfd> polls;
-    while (open > 0) {
-        polls.clear();
-        for (const Worker& w : workers)
-            if (w.fd >= 0) polls.push_back({w.fd, POLLIN, 0});
-        if (poll(polls.data(), polls.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error(std::string("lost the workers: ") + std::strerror(errno));
-        }
-        for (Worker& w : workers) {
-            if (w.fd < 0) continue;
-            bool ready = false;
-            for (const pollfd& p : polls)
-                if (p.fd == w.fd && p.revents) ready = true;
-            if (!ready) continue;
-            char buf[4096];
-            const ssize_t n = read(w.fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                close(w.fd);
-                w.fd = -1;
-                --open;
-                continue;
-            }
-            w.pending.insert(w.pending.end(), buf, buf + n);
-            size_t used = 0;
-            for (; used + sizeof(Record) <= w.pending.size(); used += sizeof(Record)) {
-                Record r;
-                std::memcpy(&r, w.pending.data() + used, sizeof r);
-                if (r.job < records.size()) records[r.job] = r;
-                ++done;
-            }
-            w.pending.erase(w.pending.begin(), w.pending.begin() + static_cast<long>(used));
-            if (progress && used > 0) progress(done, total);
-        }
-    }
-
-    bool failed = false;
-    for (const Worker& w : workers) {
-        int status = 0;
-        while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
-    }
-    if (failed || done != total)
-        throw std::runtime_error("a worker stopped early (" + std::to_string(done) + " of " + std::to_string(total) +
-                                 " matches played)");
 }
 
 }  // namespace
@@ -189,6 +84,38 @@ std::pair<double, double> win_interval(int wins, int matches) {
     return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
 }
 
+std::vector<BandResult> crowd_bands(const SimulationReport& report) {
+    std::vector<BandResult> crowd;
+    for (const RhythmResult& r : report.rhythms) {
+        if (crowd.empty()) {
+            for (const BandResult& b : r.bands) {
+                BandResult c;
+                c.band = b.band;
+                c.opponentPace = b.opponentPace;
+                crowd.push_back(c);
+            }
+        }
+        for (size_t i = 0; i < r.bands.size() && i < crowd.size(); ++i) {
+            const BandResult& b = r.bands[i];
+            BandResult& c = crowd[i];
+            c.goalsFor += b.goalsFor * b.matches;
+            c.goalsAgainst += b.goalsAgainst * b.matches;
+            c.seconds += b.seconds * b.matches;
+            c.matches += b.matches;
+            c.finished += b.finished;
+            c.wins += b.wins;
+            c.close += b.close;
+        }
+    }
+    for (BandResult& c : crowd)
+        if (c.matches) {
+            c.goalsFor /= c.matches;
+            c.goalsAgainst /= c.matches;
+            c.seconds /= c.matches;
+        }
+    return crowd;
+}
+
 SimulationReport run_simulation(const SimulationOptions& options, const std::function<void(long, long)>& progress) {
     const auto start = std::chrono::steady_clock::now();
     SimulationReport report;
@@ -212,20 +139,24 @@ SimulationReport run_simulation(const SimulationOptions& options, const std::fun
             for (size_t b = 0; b < bands.size(); ++b)
                 for (int m = 0; m < options.matchesPerBand; ++m) jobs.push_back({r, b, m});
         records.resize(jobs.size());
-        if (options.workers <= 1) {
-            const double cpu = cpu_seconds(RUSAGE_SELF);
-            for (uint32_t i = 0; i < jobs.size(); ++i) {
-                records[i] = play(bot, options, bands, jobs, i);
-                if (progress) progress(static_cast<long>(i) + 1, static_cast<long>(jobs.size()));
-            }
-            report.cpuSeconds = cpu_seconds(RUSAGE_SELF) - cpu;
-        }
     }
-    if (options.workers > 1) {
-        const double cpu = cpu_seconds(RUSAGE_CHILDREN);
-        run_workers(options, bands, jobs, records, progress);
-        report.cpuSeconds = cpu_seconds(RUSAGE_CHILDREN) - cpu;
-    }
+    long done = 0;
+    JobCallbacks callbacks;
+    callbacks.startWorker = [&]() -> JobRunner {
+        auto bot = std::make_shared<MatchBot>();
+        return [&, bot](size_t i, const JobTick&) {
+            const Record r = play(*bot, options, bands, jobs, static_cast<uint32_t>(i));
+            return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+        };
+    };
+    callbacks.finished = [&](size_t i, const std::string& bytes) {
+        if (bytes.size() == sizeof(Record)) std::memcpy(&records[i], bytes.data(), sizeof(Record));
+        if (progress) progress(++done, static_cast<long>(jobs.size()));
+    };
+    const int who = options.workers > 1 ? RUSAGE_CHILDREN : RUSAGE_SELF;
+    const double cpu = cpu_seconds(who);
+    run_jobs(jobs.size(), options.workers, callbacks);
+    report.cpuSeconds = cpu_seconds(who) - cpu;
 
     for (size_t r = 0; r < options.rhythms.size(); ++r) {
         RhythmResult result{options.rhythms[r], {}};
@@ -248,6 +179,7 @@ SimulationReport run_simulation(const SimulationOptions& options, const std::fun
         b.goalsFor += rec.goalsFor;
         b.goalsAgainst += rec.goalsAgainst;
         b.seconds += rec.seconds;
+        b.close += rec.finished && std::min(rec.goalsFor, rec.goalsAgainst) > 0;
     }
     for (RhythmResult& r : report.rhythms)
         for (BandResult& b : r.bands)
