@@ -13,7 +13,7 @@
 #include <ctime>
 
 #include "platform/app/runtime.h"
-#include "platform/render/gl.h"
+#include "platform/gpu/gl.h"
 #include "platform/render/renderer.h"
 #include "scenes/game_scenes.h"
 #include "team/card.h"

@@ -21,7 +21,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
-#include "scenes/demo3d.h"
+#include "demo/demo3d.h"
 #include "scenes/player_model.h"
 
 using namespace tl;

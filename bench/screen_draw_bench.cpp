@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/level_manager.h"
 #include "bench_support.h"
+#include "core/level_manager.h"
 #include "platform/app/runtime.h"
 #include "platform/core/rect_transform.h"
-#include "platform/render/gl.h"
+#include "platform/gpu/gl.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/game_scenes.h"

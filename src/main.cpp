@@ -8,6 +8,8 @@
 namespace {
 constexpr std::string_view kCommands =
     "\n"
+    "scenes (--scene N): 0 the squad screen, 1 the match, 2 the commentated match\n"
+    "\n"
     "commands:\n"
     "  touchline simulate [options]   bots play the match over the power table and\n"
     "                                 print its difficulty (touchline simulate --help)\n";

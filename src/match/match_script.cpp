@@ -1,7 +1,7 @@
 #include "match/match_script.h"
 
-#include "platform/app/input.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/rect_transform.h"
 #include "platform/core/service.h"

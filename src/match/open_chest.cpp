@@ -1,7 +1,7 @@
 #include "match/open_chest.h"
 
 #include "audio/audio_manager.h"
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/core/service.h"
 
 tl::Ref<OpenChest> OpenChest::instance;

@@ -3,7 +3,7 @@
 #include "core/level_manager.h"
 #include "match/end_match_player.h"
 #include "match/score_board.h"
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/core/service.h"
 
 void TapMatch::update() {

@@ -13,13 +13,10 @@
 #include "training/midfielder_behaviour.h"
 #include "scenes/ball_templates.h"
 #include "scenes/commentated_match_scene.h"
-#include "scenes/demo3d.h"
-#include "scenes/demo_scene.h"
 #include "scenes/management_scene.h"
 #include "scenes/match_scene.h"
 #include "scenes/player_model.h"
 #include "scenes/templates.h"
-#include "scenes/ui_demo.h"
 
 namespace {
 
@@ -76,9 +73,6 @@ void register_game(tl::Runtime& runtime) {
     engine.register_scene(0, "Management", build_management_scene);
     engine.register_scene(1, "Match", build_match_scene);
     engine.register_scene(2, "CommentatedMatch", build_commentated_match_scene);
-    engine.register_scene(7, "Demo", build_demo_scene);
-    engine.register_scene(kDemo3dSceneIndex, "Demo3D", build_demo3d_scene);
-    engine.register_scene(9, "UiDemo", build_ui_demo);
     tl::Resources* res = &resources;
     runtime.dump_game_state = [res](nlohmann::json& out) { dump_game_state(*res, out); };
 }

@@ -1,7 +1,7 @@
 #include "platform/core/service.h"
 #include "settings/ui_scaler.h"
 
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/ui/canvas.h"
 
 tl::Ref<UIScaler> UIScaler::instance;

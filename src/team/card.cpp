@@ -9,7 +9,7 @@
 #include "audio/audio_manager.h"
 #include "core/input_blocker_panel.h"
 #include "core/level_manager.h"
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/tween/tween.h"
 #include "team/card_panel.h"
 #include "team/positions.h"

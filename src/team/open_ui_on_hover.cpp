@@ -1,7 +1,7 @@
 #include "platform/core/service.h"
 #include "team/open_ui_on_hover.h"
 
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/core/rect_transform.h"
 #include "team/card.h"
 #include "team/card_panel.h"

@@ -1,7 +1,7 @@
 #include "platform/core/service.h"
 #include "team/tactics_panel.h"
 
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/tween/tween.h"
 
 tl::Ref<TacticsPanel> TacticsPanel::instance;

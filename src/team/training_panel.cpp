@@ -1,7 +1,7 @@
 #include "platform/core/service.h"
 #include "team/training_panel.h"
 
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/tween/tween.h"
 
 tl::Ref<TrainingPanel> TrainingPanel::instance;

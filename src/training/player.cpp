@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/level_manager.h"
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/tween/tween.h"
 #include "team/card.h"
 #include "training/football_panel.h"

@@ -4,7 +4,7 @@
 #include "core/level_manager.h"
 #include "core/transition_ui.h"
 #include "match/match_panel.h"
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "shop/new_shop_panel.h"
 #include "shop/shop_card.h"
 #include "team/card.h"

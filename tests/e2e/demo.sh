@@ -6,7 +6,7 @@ cd "$scratch"
 
 for run in a b; do
     mkdir "$run"
-    (cd "$run" && "$bin" --headless --seed 1 --scene 7 --script "$here/demo.txt" --data-dir data 2>stderr.txt) ||
+    (cd "$run" && "$bin" --headless --seed 1 --scene 2 --script "$here/demo.txt" --data-dir data 2>stderr.txt) ||
         fail "run $run exited $?: $(cat "$run/stderr.txt")"
     for f in state.json tree.json data/touchline.log data/prefs.json; do
         [ -s "$run/$f" ] || fail "run $run wrote no $f"
@@ -24,7 +24,7 @@ expect() {
     local code=$1 where=$2 script=$3
     local status=0
     printf '%b' "$script" > bad.txt
-    "$bin" --headless --seed 1 --scene 7 --script bad.txt --data-dir bad-data 2>err.txt || status=$?
+    "$bin" --headless --seed 1 --scene 2 --script bad.txt --data-dir bad-data 2>err.txt || status=$?
     [ "$status" -eq "$code" ] || fail "script '$script' exited $status, not $code: $(cat err.txt)"
     grep -q "^bad.txt:$where: " err.txt || fail "script '$script' said '$(cat err.txt)', not bad.txt:$where:"
 }
@@ -41,11 +41,11 @@ expect 2 2 'dump-state early.json\nwait soon\n'
 mkdir -p kept/data
 printf '{"demoTaps": ' > kept/data/prefs.json
 printf 'frames 1\n' > kept/one.txt
-"$bin" --headless --scene 7 --script kept/one.txt --data-dir kept/data 2>/dev/null || fail "a broken prefs.json stopped the game"
+"$bin" --headless --scene 2 --script kept/one.txt --data-dir kept/data 2>/dev/null || fail "a broken prefs.json stopped the game"
 [ -f kept/data/prefs.json.bad ] || fail "prefs.json was not kept aside"
 grep -q '^prefs.json could not be read (.*); kept aside as prefs.json.bad$' kept/data/touchline.log ||
     fail "no log line about prefs.json: $(cat kept/data/touchline.log)"
-"$bin" --headless --scene 7 --script kept/one.txt --data-dir kept/data 2>/dev/null || fail "the second run failed"
+"$bin" --headless --scene 2 --script kept/one.txt --data-dir kept/data 2>/dev/null || fail "the second run failed"
 ! grep -q 'kept aside' kept/data/touchline.log || fail "the log still holds the run before"
 
 echo "ok"

@@ -8,16 +8,16 @@
 #include <filesystem>
 #include <memory>
 
+#include "demo/demo_scenes.h"
 #include "platform/app/runtime.h"
+#include "platform/gpu/texture.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model_view.h"
 #include "platform/render/renderer.h"
-#include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "scenes/demo3d.h"
 #include "scenes/game_scenes.h"
 
 using namespace tl;
@@ -194,8 +194,8 @@ TEST_F(Render3dTest, AModelViewDrawsTwiceItsShownSizeSoItsEdgesComeOutSmoothed) 
 
 TEST_F(Render3dTest, TheShowcaseSceneDrawsHeadless) {
     Runtime rt({});
-    register_game(rt);
-    rt.engine().load_scene_now(kDemo3dSceneIndex);
+    register_demos(rt);
+    rt.engine().load_scene_now(kDemo3dScene);
     rt.step_seconds(1.3f);
     Picture pic = shoot(rt, "demo3d.png");
     ASSERT_EQ(pic.w, 1080);

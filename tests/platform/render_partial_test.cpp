@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/app/runtime.h"
+#include "platform/gpu/gl.h"
 #include "platform/render/damage.h"
-#include "platform/render/gl.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

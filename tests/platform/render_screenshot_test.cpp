@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/app/runtime.h"
+#include "platform/gpu/texture.h"
 #include "platform/render/renderer.h"
-#include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

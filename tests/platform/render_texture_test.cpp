@@ -11,10 +11,10 @@
 
 #include "io_temp_dir.h"
 #include "platform/app/runtime.h"
+#include "platform/gpu/gl.h"
+#include "platform/gpu/texture.h"
 #include "platform/io/resources.h"
-#include "platform/render/gl.h"
 #include "platform/render/renderer.h"
-#include "platform/render/texture.h"
 #include "platform/ui/sprite.h"
 
 namespace tl {

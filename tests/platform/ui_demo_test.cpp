@@ -3,19 +3,19 @@
 
 #include <filesystem>
 
+#include "demo/demo_scenes.h"
+#include "demo/ui_demo.h"
 #include "platform/app/runtime.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "scenes/game_scenes.h"
-#include "scenes/ui_demo.h"
 
 using namespace tl;
 
 TEST(UiDemoScreen, PlayAddsCoinsAndTheSquadScrolls) {
     Runtime rt({});
-    register_game(rt);
-    rt.engine().load_scene_now(9);
+    register_demos(rt);
+    rt.engine().load_scene_now(kUiDemoScene);
     rt.step_seconds(2);
     auto* demo = rt.engine().find_path("Canvas")->get_component<UiDemo>();
     ASSERT_NE(demo, nullptr);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "ui_test_support.h"

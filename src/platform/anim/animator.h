@@ -64,7 +64,6 @@ public:
     void set_speed(float speed) { speed_ = speed; }
     // Runs on unscaled time instead of the game's scaled time.
     bool unscaled_time() const { return unscaled_time_; }
-    void set_unscaled_time(bool unscaled) { unscaled_time_ = unscaled; }
 
     // The state a layer plays (empty when none), and how far: 2.5 is half way through its
     // third loop.

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/app/input.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/io/files.h"
 
 namespace tl {

@@ -33,13 +33,15 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     AnimationSystem& animation = add<AnimationSystem>();
     add<Physics>();
     add<Audio>(resources, options_.headless, options_.verbose);
-    add<Ui>(engine_);
+    Ui& ui = add<Ui>(engine_);
     add<PointerRouter>(engine_);
-    Renderer& renderer = add<Renderer>(*this);
+    Renderer& renderer = add<Renderer>(&ui, options_.width, options_.height);
     add<Scene3D>(animation, renderer);
+    screenshot = [&renderer](const std::filesystem::path& path) { return renderer.screenshot(path); };
 }
 
 Runtime::~Runtime() {
+    screenshot = nullptr;
     for (auto& s : services_) engine_.remove_system(s.get());
 }
 

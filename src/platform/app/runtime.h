@@ -8,8 +8,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/app/input.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/core/service.h"
 
 namespace tl {
@@ -50,7 +50,7 @@ public:
     void queue_quit();
     bool quit_requested() const { return quit_sent_; }
 
-    // Drawing the current frame to a PNG; installed by the renderer. False when it fails.
+    // Draws the current frame to a PNG (the renderer's). False when it fails.
     std::function<bool(const std::filesystem::path&)> screenshot;
     // The game's part of a dump-state file (game state, records, preferences).
     std::function<void(nlohmann::json&)> dump_game_state;

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/core/math.h"
 
 namespace tl {

@@ -6,7 +6,7 @@
 #include "platform/app/runtime.h"
 #include "platform/core/log.h"
 #include "platform/core/quiet_stderr.h"
-#include "platform/render/context.h"
+#include "platform/gpu/context.h"
 #include "platform/render/renderer.h"
 
 namespace tl {

@@ -7,11 +7,11 @@
 
 namespace tl {
 
-void AudioSource::play_one_shot(const std::shared_ptr<AudioClip>& clip, float volume_scale) {
+void AudioSource::play_one_shot(const std::shared_ptr<AudioClip>& clip, float volume) {
     if (!clip || !active_and_enabled()) return;
     auto* audio = object().engine().find_system<Audio>();
     assert(audio && "sound needs the audio service");
-    if (audio) audio->play(*clip, mute_ ? 0.0f : volume_ * volume_scale);
+    if (audio) audio->play(*clip, volume);
 }
 
 }  // namespace tl

@@ -11,17 +11,8 @@ class AudioClip;
 
 class AudioSource : public ComponentT<AudioSource> {
 public:
-    float volume() const { return volume_; }
-    void set_volume(float volume) { volume_ = volume; }
-    bool mute() const { return mute_; }
-    void set_mute(bool mute) { mute_ = mute; }
-
-    // volume_scale multiplies the source's own volume (0 plays silently, but still plays).
-    void play_one_shot(const std::shared_ptr<AudioClip>& clip, float volume_scale = 1);
-
-private:
-    float volume_ = 1;
-    bool mute_ = false;
+    // At `volume` of the clip's own (0 plays silently, but still plays).
+    void play_one_shot(const std::shared_ptr<AudioClip>& clip, float volume = 1);
 };
 
 }  // namespace tl

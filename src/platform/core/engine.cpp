@@ -68,13 +68,6 @@ Component* Engine::component_at(SlotId id) const {
     return s.generation == id.generation ? s.component : nullptr;
 }
 
-size_t Engine::live_object_count() const {
-    size_t n = 0;
-    for (auto& s : objects_)
-        if (s.object && s.object->live()) ++n;
-    return n;
-}
-
 // ----- scenes ---------------------------------------------------------------------------
 
 void Engine::register_scene(int build_index, std::string name, SceneBuilder builder) {

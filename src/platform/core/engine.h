@@ -2,7 +2,8 @@
 // The engine: owns every object, runs the components' lifecycle, keeps time and
 // randomness, loads scenes by build index.
 //
-// One frame, in this order (the app's loop calls the phases; see app/runtime.h):
+// One frame, in this order (Runtime::step_frame calls the phases; the whole loop, with
+// the backend's part before and after, is in ARCHITECTURE.md):
 //   1. begin_frame       time advances (scaled by the time scale), frame count + 1
 //   2. app events        pause / resume / focus / quit from the window or a script
 //   3. run_starts        on_start of every component that is active and not started yet
@@ -11,9 +12,11 @@
 //   6. run_updates       update of every started, active component, in creation order
 //   7. value animations  every running animation steps; callbacks in start order
 //   8. clips             animation controllers advance; marked frames call their operation
-//   9. run_late_updates  late_update, in creation order
-//  10. drawing           only when something asks for a picture
-//  11. end_frame         destroyed objects go (on_disable, on_destroy), then a scene load
+//   9. run_late_updates  late_update, in creation order; then trails and particles step
+//  10. end_frame         destroyed objects go (on_disable, on_destroy), then a scene load
+// Drawing comes after end_frame, outside the engine's frame: the window presents the
+// frame that has run (when its picture can differ from the one shown), and a script's
+// screenshot draws it before the next frame begins.
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,11 +78,7 @@ public:
     void load_scene(int build_index);
     // Load right away (start-up; never from inside a frame). An index with no scene throws.
     void load_scene_now(int build_index);
-    bool scene_load_pending() const { return pending_scene_ >= 0; }
     int active_scene_index() const { return active_scene_ ? active_scene_->build_index : -1; }
-    Scene* active_scene() { return active_scene_.get(); }
-    Scene& persistent_scene() { return *persistent_; }
-    Scene& template_scene() { return *templates_; }
 
     // Objects. A new object goes under parent, or becomes a root of the active scene.
     Object& create_object(std::string name, Object* parent = nullptr);
@@ -125,7 +124,6 @@ public:
     // Lookups behind Ref<T>.
     Object* object_at(SlotId id) const;
     Component* component_at(SlotId id) const;
-    size_t live_object_count() const;
 
 private:
     friend class Object;

@@ -104,12 +104,6 @@ public:
             if (auto* t = component_cast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         for (auto* ch : children_) ch->get_components_in_children(out, include_inactive);
     }
-    template <class T>
-    T* get_component_in_parent() const {
-        for (const Object* o = this; o; o = o->parent_)
-            if (auto* t = o->get_component<T>()) return t;
-        return nullptr;
-    }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // The rectangle of a UI object, or null for a plain object.

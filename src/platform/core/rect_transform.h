@@ -23,8 +23,6 @@ public:
     Vec2 pivot() const { return pivot_; }
     Vec2 anchored_position() const { return anchored_position_; }
     Vec2 size_delta() const { return size_delta_; }
-    void set_anchor_min(Vec2 v) { anchor_min_ = v, changed(); }
-    void set_anchor_max(Vec2 v) { anchor_max_ = v, changed(); }
     void set_anchors(Vec2 min, Vec2 max) {
         anchor_min_ = min;
         anchor_max_ = max;

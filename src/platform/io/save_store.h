@@ -4,16 +4,18 @@
 //
 // A save first writes the complete new content of all its files into one journal,
 // "save.journal", flushed to disk and renamed into place: that rename is the commit. Then
-// the files whose content changed are put in place, the file system is flushed once, and
-// the journal is renamed to "save.backup", the copy of the last completed save. At the next
-// start a journal that is still there is finished (rolled forward); a save cut short before
-// its commit left only temporary files, which are removed. A damaged file is restored from
-// the backup by its loader (see restore_from_backup).
+// the files whose content changed are put in place, each flushed before its rename, the
+// folder is flushed once more, and the journal is renamed to "save.backup", the copy of
+// the last completed save. At the next start a journal that is still there is finished
+// (rolled forward); a save cut short before its commit left only temporary files, which
+// are removed. A damaged file is restored from the backup by its loader (see
+// restore_from_backup).
 //
 // Writing happens on a writer thread that touches nothing but its own copy of the files:
 // the main thread hands over the texts and goes on. The newest save wins (a save still
 // waiting is replaced by a newer one), and the writer finishes the last one before the
-// store goes away. Three flushes a save: the journal, the folder, the file system.
+// store goes away. Flushes a save: the journal and the folder (the commit), one per
+// changed file, and the folder once more.
 #include <condition_variable>
 #include <filesystem>
 #include <map>

@@ -78,10 +78,6 @@ public:
         radius_ = radius;
         changed();
     }
-    void set_height(float height) {
-        height_ = height;
-        changed();
-    }
 
 private:
     float radius_ = 0.5f;

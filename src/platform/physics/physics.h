@@ -22,7 +22,6 @@ public:
     ~Physics() override;
 
     Vec3 gravity() const { return gravity_; }
-    void set_gravity(const Vec3& g) { gravity_ = g; }
     int64_t step_count() const { return steps_; }
 
     void fixed_update() override;

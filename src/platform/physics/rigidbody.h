@@ -25,7 +25,6 @@ public:
     float drag() const { return drag_; }
     void set_drag(float drag) { drag_ = drag; }
     float angular_drag() const { return angular_drag_; }
-    void set_angular_drag(float drag) { angular_drag_ = drag; }
     bool use_gravity() const { return use_gravity_; }
     void set_use_gravity(bool on) { use_gravity_ = on; }
     bool is_kinematic() const { return kinematic_; }

@@ -33,7 +33,6 @@ public:
 
     // What the camera starts from: its background colour, or the picture drawn before it.
     bool clears_color() const { return clear_color_; }
-    void set_clears_color(bool clear) { clear_color_ = clear; }
     Color background() const { return background_; }
     void set_background(const Color& c) { background_ = c; }
     // With a sky, the background is a gradient from the background colour at the horizon

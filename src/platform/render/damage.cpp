@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/render/texture.h"
+#include "platform/gpu/texture.h"
 
 namespace tl {
 

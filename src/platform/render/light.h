@@ -39,7 +39,6 @@ public:
     float radius() const { return radius_; }
     void set_radius(float r) { radius_ = r; }
     float opacity() const { return opacity_; }
-    void set_opacity(float o) { opacity_ = o; }
     // The height of the ground the shadow lies on: in world units, or, relative to the
     // root, above the root of the object's tree (a model's root stands on its ground).
     float ground() const { return ground_; }

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/gpu/texture.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/texture.h"
 #include "platform/ui/image.h"
 
 namespace tl {

@@ -5,21 +5,16 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/app/runtime.h"
 #include "platform/core/log.h"
+#include "platform/gpu/texture.h"
 #include "platform/render/damage.h"
-#include "platform/render/texture.h"
 #include "platform/render/ui_renderer.h"
-#include "platform/render/window_copy.h"
 #include "platform/ui/mesh.h"
 #include "platform/ui/ui_system.h"
 
 namespace tl {
 
-Renderer::Renderer(Runtime& runtime)
-    : runtime_(runtime), width_(runtime.options().width), height_(runtime.options().height) {
-    runtime.screenshot = [this](const std::filesystem::path& path) { return screenshot(path); };
-}
+Renderer::Renderer(Ui* ui, int width, int height) : ui_system_(ui), width_(width), height_(height) {}
 
 Renderer::~Renderer() {
     // GL objects go while their context is current; the context last.
@@ -27,7 +22,6 @@ Renderer::~Renderer() {
     ui_.reset();
     frame_.reset();
     context_.reset();
-    runtime_.screenshot = nullptr;
 }
 
 Renderer::PassId Renderer::add_pass(int order, std::function<void(const RenderTarget&)> draw,
@@ -111,7 +105,7 @@ bool Renderer::render(float scale, const Rect* damage) {
         glViewport(0, 0, target.width, target.height);
         pass.draw(target);
     }
-    if (auto* ui = runtime_.engine().find_system<Ui>()) {
+    if (Ui* ui = ui_system_) {
         const UiMesh& mesh = prebuilt ? ui->mesh() : ui->build_mesh();
         if (damage) {
             glEnable(GL_SCISSOR_TEST);
@@ -135,7 +129,7 @@ bool Renderer::render(float scale, const Rect* damage) {
 // textures).
 bool Renderer::damage_since_shown(Rect& damage) const {
     if (!rest_same_ || !shown_flat_ || !now_flat_) return false;
-    Ui* ui = runtime_.engine().find_system<Ui>();
+    Ui* ui = ui_system_;
     if (!ui) return false;
     GlyphAtlas& atlas = ui->fonts().atlas();
     const Vec4 white = atlas.white_uv();
@@ -143,7 +137,7 @@ bool Renderer::damage_since_shown(Rect& damage) const {
 }
 
 bool Renderer::same_as_shown(int w, int h) {
-    Ui* ui = runtime_.engine().find_system<Ui>();
+    Ui* ui = ui_system_;
     if (!ui) return false;
     // The picture is a function of what the passes draw, the UI triangles and the pixels
     // of the textures they sample (render targets change only with a pass's signature).
@@ -210,6 +204,7 @@ Rect Renderer::fit_rect(Vec2 logical, Vec2 drawable) {
 }
 
 bool Renderer::present() {
+    presented_ = {};
     if (!context_ || !context_->window()) return false;
     int dw = 0, dh = 0;
     context_->drawable_size(dw, dh);
@@ -230,7 +225,7 @@ bool Renderer::present() {
     frame_holds_shown_ = true;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
-    const bool in_place = partial && context_->back_buffer_age() == 1;
+    const bool in_place = partial && context_->holds_shown();
     GLint x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (in_place) {
         // The back buffer still holds the picture shown: only the part that changed is
@@ -253,7 +248,9 @@ bool Renderer::present() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // The back buffer then holds the whole picture, so only the changed part need go to
     // the screen.
-    if (!in_place || !copy_to_window(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0))) context_->swap();
+    const GlContext::Part part{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    context_->present(in_place ? &part : nullptr);
+    presented_ = {true, partial, in_place, partial ? damage : Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)}};
     return true;
 }
 

@@ -16,13 +16,13 @@
 #include "platform/core/math.h"
 #include "platform/core/rect_transform.h"
 #include "platform/core/service.h"
-#include "platform/render/context.h"
-#include "platform/render/gl.h"
+#include "platform/gpu/context.h"
+#include "platform/gpu/gl.h"
 #include "platform/ui/mesh.h"
 
 namespace tl {
 
-class Runtime;
+class Ui;
 class UiRenderer;
 
 // Where a pass draws: the bound framebuffer and its size in pixels. Screenshots draw at
@@ -38,8 +38,8 @@ struct RenderTarget {
 
 class Renderer : public Service {
 public:
-    // Installs Runtime::screenshot.
-    explicit Renderer(Runtime& runtime);
+    // Draws the 3D passes, then `ui` (if any), on a logical screen of width × height.
+    Renderer(Ui* ui, int width, int height);
     ~Renderer() override;
 
     using PassId = int;
@@ -74,6 +74,14 @@ public:
     bool present();
     // The window's picture must be drawn afresh (it was uncovered or resized).
     void invalidate() { shown_valid_ = false; }
+    // What the last present() did.
+    struct Presented {
+        bool drawn = false;     // a new picture went to the window
+        bool part = false;      // only `area` was drawn again, over the last frame
+        bool in_place = false;  // and only that part was copied to the window's back buffer
+        Rect area;              // logical pixels, lower-left origin
+    };
+    const Presented& last_present() const { return presented_; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -90,7 +98,7 @@ private:
         std::function<void(const RenderTarget&)> draw;
         std::function<uint64_t()> signature;
     };
-    Runtime& runtime_;
+    Ui* ui_system_;
     int width_, height_;
     std::vector<Pass> passes_;
     PassId next_pass_ = 1;
@@ -111,6 +119,7 @@ private:
     bool shown_flat_ = false, now_flat_ = false;  // no pass drew anything
     bool frame_holds_shown_ = false;  // the framebuffer holds the picture on the window
     bool rest_same_ = false;  // all but the triangles as on the window
+    Presented presented_;
 };
 
 }  // namespace tl

@@ -5,11 +5,11 @@
 #include <cstddef>
 
 #include "platform/core/engine.h"
+#include "platform/gpu/texture.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
-#include "platform/render/texture.h"
 #include "platform/render/trail.h"
 
 namespace tl {

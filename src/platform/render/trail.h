@@ -31,7 +31,6 @@ public:
         end_color_ = end;
     }
     // A new point is laid once the object has moved this far from the last one.
-    float min_vertex_distance() const { return min_distance_; }
     void set_min_vertex_distance(float d) { min_distance_ = d; }
     bool emitting() const { return emitting_; }
     void set_emitting(bool on) { emitting_ = on; }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/texture.h"
+#include "platform/gpu/texture.h"
 #include "platform/ui/mesh.h"
 
 namespace tl {

@@ -4,7 +4,7 @@
 // blend, each clipped to its screen rectangle, and opaque pictures.
 #include <string>
 
-#include "platform/render/gl.h"
+#include "platform/gpu/gl.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/mesh.h"
 

@@ -30,7 +30,6 @@ public:
     bool pressed() const { return pressed_ && inside_; }
 
     void add_on_click(std::function<void()> callback) { on_click_.push_back(std::move(callback)); }
-    void clear_on_click() { on_click_.clear(); }
     // Calls the callbacks as a click does (only while interactable and active).
     void click();
 

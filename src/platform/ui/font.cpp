@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/core/log.h"
-#include "platform/render/texture.h"
+#include "platform/gpu/texture.h"
 
 namespace tl {
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/render/texture.h"
+#include "platform/gpu/texture.h"
 #include "platform/ui/mesh.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/sprite.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/render/texture.h"
+#include "platform/gpu/texture.h"
 
 namespace tl {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/core/object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"

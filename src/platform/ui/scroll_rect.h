@@ -33,7 +33,6 @@ public:
     void set_horizontal_normalized_position(float value);
     void set_vertical_normalized_position(float value);
     Vec2 velocity() const { return velocity_; }
-    void stop_movement() { velocity_ = {0, 0}; }
     bool dragging() const { return dragging_; }
 
     uint32_t pointer_events() const override;
@@ -60,7 +59,6 @@ private:
     Vec2 drag_start_pointer_{0, 0};
     Vec2 drag_start_content_{0, 0};
     Vec2 previous_content_{0, 0};
-    Vec2 spring_speed_{0, 0};
     bool dragging_ = false;
 };
 

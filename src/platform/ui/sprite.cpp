@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/gpu/texture.h"
 #include "platform/io/resources.h"
-#include "platform/render/texture.h"
 
 namespace tl {
 

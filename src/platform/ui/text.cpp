@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
-#include "platform/render/texture.h"
+#include "platform/gpu/texture.h"
 #include "platform/ui/mesh.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/sprite.h"

@@ -88,15 +88,7 @@ public:
         touch();
     }
     bool rich_text() const { return style_.rich_text; }
-    void set_rich_text(bool on) {
-        style_.rich_text = on;
-        touch();
-    }
     float line_spacing() const { return style_.line_spacing; }
-    void set_line_spacing(float s) {
-        style_.line_spacing = s;
-        touch();
-    }
     // Shrinks the text down to `min_size` where it would not fit (0: never).
     void set_auto_size(float min_size) {
         style_.min_font_size = min_size;

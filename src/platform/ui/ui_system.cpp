@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/app/input.h"
+#include "platform/core/input.h"
+#include "platform/gpu/texture.h"
 #include "platform/io/resources.h"
-#include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"

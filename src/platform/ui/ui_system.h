@@ -36,7 +36,6 @@ public:
     ~Ui() override;
 
     FontLibrary& fonts() { return fonts_; }
-    const std::shared_ptr<Sprite>& white_sprite() const { return white_; }
     // The logical screen in pixels.
     Vec2 screen_size() const;
 

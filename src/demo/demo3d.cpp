@@ -1,4 +1,4 @@
-#include "scenes/demo3d.h"
+#include "demo/demo3d.h"
 
 #include "platform/anim/animator.h"
 #include "platform/core/random.h"

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/gpu/driver.h"
+
 struct SDL_Window;
 
 namespace tl {
@@ -27,13 +29,19 @@ public:
 
     void make_current();
     SDL_Window* window() const { return window_; }
-    bool owns_window() const { return owns_window_; }
-    // Shows the window's back buffer (window contexts only).
-    void swap();
-    // How many swaps ago the back buffer's pixels were drawn, when the driver tells (1:
-    // it still holds the picture shown before the last swap); 0 when its pixels are
-    // unknown, and then it must be drawn whole.
-    int back_buffer_age() const;
+    // How this window shows its frames, chosen from the driver's facts when the context
+    // was made (offscreen: nothing partial).
+    const DriverPolicy& policy() const { return policy_; }
+    // Whether the back buffer still holds the picture on the window, so that a frame
+    // changed in part may be drawn over it. False before the first present.
+    bool holds_shown() const;
+    // Shows the back buffer (window contexts only): the whole of it, or only `part`
+    // (window pixels, lower-left origin) when the policy copies parts and the rest of the
+    // back buffer is as shown.
+    struct Part {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    void present(const Part* part = nullptr);
     // The window's drawable size in pixels.
     void drawable_size(int& width, int& height) const;
     unsigned serial() const { return serial_; }
@@ -44,6 +52,7 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     bool swapped_ = false;     // shown at least once
     bool owns_window_ = false;
+    DriverPolicy policy_;
     unsigned serial_ = 0;
 };
 

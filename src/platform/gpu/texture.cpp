@@ -1,4 +1,4 @@
-#include "platform/render/texture.h"
+#include "platform/gpu/texture.h"
 
 #include <stb_image.h>
 

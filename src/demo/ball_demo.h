@@ -22,4 +22,4 @@ private:
     int ticks_ = 0;
 };
 
-void build_demo_scene(tl::Engine& engine, tl::Scene& scene);
+void build_ball_demo(tl::Engine& engine, tl::Scene& scene);

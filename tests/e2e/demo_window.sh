@@ -9,7 +9,7 @@ cat > drive.sh << 'DRIVE'
 #!/usr/bin/env bash
 set -euo pipefail
 # The window shows the 1080 x 1920 screen at 540 x 960: PLAY's centre (540, 1685) is at (270, 842).
-SDL_VIDEODRIVER=x11 "$1" --scene 9 --seed 1 --data-dir data --record rec.txt 2> stderr.txt &
+SDL_VIDEODRIVER=x11 "$1" --scene 0 --seed 1 --data-dir data --record rec.txt 2> stderr.txt &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --name '^Touchline$' | head -1)
 sleep 2
@@ -32,7 +32,7 @@ grep -q '^quit$' rec.txt || fail "the recording does not end with the window's c
 
 # The recording replays headless: the same tap pays the same coins.
 { grep -v '^quit$' rec.txt; echo "dump-tree tree.json"; } > replay.txt
-"$bin" --headless --seed 1 --scene 9 --data-dir replay-data --script replay.txt 2> replay-stderr.txt ||
+"$bin" --headless --seed 1 --scene 0 --data-dir replay-data --script replay.txt 2> replay-stderr.txt ||
     fail "the replay failed: $(cat replay-stderr.txt)"
 grep -q '"coins": 1350' tree.json || fail "the replay did not tap PLAY"
 echo "ok"

@@ -1,4 +1,4 @@
-#include "platform/render/gl.h"
+#include "platform/gpu/gl.h"
 
 #include <stb_image_write.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/gl.h"
+#include "platform/gpu/gl.h"
 
 namespace tl {
 
@@ -36,7 +36,6 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     gl::PixelFormat format() const { return format_; }
-    bool is_render_target() const { return render_target_; }
     // The CPU copy (empty for render targets). A picture loaded from a file lets go of
     // it once it is on the GPU, and reads the file again if it is needed after that.
     const std::vector<uint8_t>& pixels() const;
@@ -51,7 +50,6 @@ public:
     uint64_t version() const { return version_; }
     // Every pixel fully opaque (one-channel textures never count as opaque).
     bool opaque() const;
-    void set_linear(bool linear) { linear_ = linear; }
 
     // The GL texture, made or refreshed on demand. Needs a current context.
     GLuint gl_texture();

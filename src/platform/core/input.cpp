@@ -1,4 +1,4 @@
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 
 #include <cctype>
 #include <utility>

@@ -4,8 +4,6 @@
 // effects, and a card in the UI showing the celebrating player through a second camera.
 #include "platform/core/engine.h"
 
-constexpr int kDemo3dSceneIndex = 8;
-
 void build_demo3d_scene(tl::Engine& engine, tl::Scene& scene);
 
 // The pitch with its stripes, lines, goal, boards and stands, under `parent`.

@@ -1,14 +1,14 @@
-#include "scenes/ui_demo.h"
+#include "demo/ui_demo.h"
 
 #include <cmath>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/core/service.h"
+#include "platform/gpu/texture.h"
 #include "platform/io/resources.h"
-#include "platform/render/texture.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

@@ -1,13 +1,13 @@
-#include "platform/core/service.h"
-#include "scenes/demo_scene.h"
+#include "demo/ball_demo.h"
 
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/input.h"
+#include "platform/core/input.h"
 #include "platform/core/object.h"
 #include "platform/core/rect_transform.h"
+#include "platform/core/service.h"
 #include "platform/io/prefs.h"
 #include "platform/tween/tween.h"
 
@@ -43,7 +43,7 @@ void DemoClock::on_start() {
 
 void DemoClock::dump_fields(nlohmann::json& out) const { out["ticks"] = ticks_; }
 
-void build_demo_scene(tl::Engine& engine, tl::Scene&) {
+void build_ball_demo(tl::Engine& engine, tl::Scene&) {
     tl::Object& ball = engine.create_object("Ball");
     ball.add_component<tl::RectTransform>().set_size_delta({kSize, kSize});  // centred on its position
     ball.add_component<DemoBall>();

@@ -43,7 +43,6 @@ public:
     void feed_key(Key key);
 
     Vec2 screen_size() const { return screen_size_; }
-    void set_screen_size(Vec2 size) { screen_size_ = size; }
     Vec2 to_screen(Vec2 top_left) const { return {top_left.x, screen_size_.y - top_left.y}; }
     Vec2 to_top_left(Vec2 screen) const { return {screen.x, screen_size_.y - screen.y}; }
     bool on_screen(Vec2 top_left) const {

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/common.bash"
 cd "$scratch"
 
-"$bin" --headless --seed 1 --scene 9 --script "$here/ui_demo.txt" --data-dir data 2>stderr.txt ||
+"$bin" --headless --seed 1 --scene 0 --script "$here/demo_ui.txt" --data-dir data 2>stderr.txt ||
     fail "the run exited $?: $(cat stderr.txt)"
 [ -s ui_demo.png ] || fail "no screenshot"
 [ -s tree.json ] || fail "no tree"
