@@ -60,7 +60,9 @@ struct CareerRun {
 
 struct CareerOptions {
     std::vector<Habit> habits;
-    Rhythm matchRhythm;  // how the bot plays its matches
+    // How the bot plays its matches: each match to one of these, drawn from the seed (the
+    // casual crowd: a player who is not the same every time).
+    std::vector<Rhythm> matchRhythms = casual_rhythms();
     float minutes = 120;  // of play for each career
     int careers = 1;      // careers for each habit, each to its own seed
     uint64_t seed = 1;
@@ -72,14 +74,14 @@ struct CareerReport {
     double wallSeconds = 0;
 };
 
-// Plays every career; `progress` hears of every finished match. Throws std::runtime_error
-// when a worker fails.
-CareerReport run_careers(const CareerOptions& options, const std::function<void(long matches)>& progress = {});
+// Plays every career; `progress` hears of every minute of play done, of all the careers'
+// habits x careers x minutes. Throws std::runtime_error when a worker fails.
+CareerReport run_careers(const CareerOptions& options, const std::function<void(long minutes)>& progress = {});
 
 // Plays one career in this process, in a fresh temporary data folder that is removed
-// afterwards. `match` hears of every finished match.
-CareerRun play_career(const Habit& habit, const Rhythm& matchRhythm, float minutes, uint64_t seed,
-                      const std::function<void()>& match = {});
+// afterwards. `tick` hears of every minute of play.
+CareerRun play_career(const Habit& habit, const std::vector<Rhythm>& matchRhythms, float minutes, uint64_t seed,
+                      const std::function<void()>& tick = {});
 
 // What a designer reads off a habit's careers, each figure a mean over them.
 struct CareerSummary {

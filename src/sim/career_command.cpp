@@ -36,7 +36,6 @@ std::string habit_names() {
 
 std::string parse(std::span<const std::string_view> args, int cores, Arguments& a) {
     a.options.habits = {*habit_named("never"), *habit_named("1min"), *habit_named("2min"), *habit_named("5min")};
-    a.options.matchRhythm = *rhythm_named("steady");
     a.options.workers = cores;
     for (size_t i = 0; i < args.size(); ++i) {
         const tl::FlagArgument argument = tl::split_flag(args[i]);
@@ -75,9 +74,14 @@ std::string parse(std::span<const std::string_view> args, int cores, Arguments& 
             a.options.seed = seed;
         } else if (flag == "--policy") {
             const auto v = value();
+            if (v && *v == "casual") {
+                a.options.matchRhythms = casual_rhythms();
+                continue;
+            }
             const auto r = v ? rhythm_named(std::string(*v)) : std::nullopt;
-            if (!r || !r->presses) return "--policy needs the rhythm the matches are played to, like steady or 2/1";
-            a.options.matchRhythm = *r;
+            if (!r || !r->presses || r->endless)
+                return "--policy needs the rhythm the matches are played to: casual, steady, or HOLD/REST like 2/1";
+            a.options.matchRhythms = {*r};
         } else if (flag == "--habits") {
             const auto v = value();
             if (!v || v->empty()) return "--habits needs habits: " + habit_names() + ", or MINUTES[@HOLD/REST]";
@@ -139,6 +143,11 @@ std::vector<std::vector<const CareerRun*>> by_habit(const CareerReport& report, 
     return out;
 }
 
+std::string match_policy(const CareerOptions& o) {
+    if (o.matchRhythms.size() == 1) return o.matchRhythms[0].name + " (" + o.matchRhythms[0].describe() + ")";
+    return "each to one of " + std::to_string(o.matchRhythms.size()) + " casual rhythms, drawn";
+}
+
 std::string describe(const Habit& h) {
     if (h.trainingMinutes <= 0) return "never trains";
     char buf[96];
@@ -162,8 +171,8 @@ std::string num(double v, const char* f = "%.0f") {
 void print_table(const CareerReport& report, const CareerOptions& o) {
     const auto habits = by_habit(report, o);
     std::printf("Careers from an empty folder: the first-run guide, then training, the shop and a match,\n"
-                "again and again for %g minutes of play; matches played %s (%s).\n",
-                static_cast<double>(o.minutes), o.matchRhythm.name.c_str(), o.matchRhythm.describe().c_str());
+                "again and again for %g minutes of play; matches played %s.\n",
+                static_cast<double>(o.minutes), match_policy(o).c_str());
     std::printf("%d career%s a habit (seed %llu), figures are means over them.\n", o.careers,
                 o.careers == 1 ? "" : "s", static_cast<unsigned long long>(o.seed));
     for (size_t h = 0; h < o.habits.size(); ++h)
@@ -235,7 +244,8 @@ nlohmann::json as_json(const CareerReport& report, const CareerOptions& o) {
     nlohmann::json out;
     out["minutes"] = o.minutes;
     out["seed"] = o.seed;
-    out["matchRhythm"] = o.matchRhythm.name;
+    out["matchRhythms"] = nlohmann::json::array();
+    for (const Rhythm& r : o.matchRhythms) out["matchRhythms"].push_back(r.name);
     out["habits"] = nlohmann::json::array();
     const auto habits = by_habit(report, o);
     for (size_t h = 0; h < o.habits.size(); ++h) {
@@ -304,7 +314,8 @@ std::string career_usage() {
            "                   (default: never,1min,2min,5min)\n"
            "  --minutes N      minutes of play in each career (default 120)\n"
            "  --careers N      careers for each habit, each to its own seed (default 1)\n"
-           "  --policy RHYTHM  how the matches are played (default steady)\n"
+           "  --policy RHYTHM  how the matches are played: casual (each match to one of the\n"
+           "                   twenty casual rhythms, drawn; the default), steady, or HOLD/REST\n"
            "  --json           machine-readable output, every match of every career\n"
            "  --seed N         the careers' seed (default 1): the same seed, the same careers\n"
            "  --jobs N         worker processes (default: one per core)\n"
@@ -324,11 +335,10 @@ int run_career_command(std::span<const std::string_view> args, int cores) {
         std::optional<ProgressBar> bar;
         std::function<void(long)> progress;
         if (isatty(STDERR_FILENO)) {
-            bar.emplace("matches");
-            // Roughly a match every three minutes of play.
-            const long expected = static_cast<long>(a.options.habits.size()) * a.options.careers *
-                                  std::max(1L, std::lround(a.options.minutes / 3));
-            progress = [&bar, expected](long done) { (*bar)(std::min(done, expected - 1), expected); };
+            bar.emplace("minutes of play");
+            const long total = static_cast<long>(a.options.habits.size()) * a.options.careers *
+                               static_cast<long>(a.options.minutes);
+            progress = [&bar, total](long done) { (*bar)(done, total); };
         }
         const CareerReport report = run_careers(a.options, progress);
         bar.reset();

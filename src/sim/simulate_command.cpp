@@ -15,6 +15,7 @@
 #include "sim/career_command.h"
 #include "sim/progress_bar.h"
 #include "sim/simulation.h"
+#include "sim/training_command.h"
 
 namespace {
 
@@ -141,7 +142,11 @@ const char* difficulty_key(Difficult d) {
     return "?";
 }
 
-std::string signed_text(int d) { return (d > 0 ? "+" : "") + std::to_string(d); }
+std::string signed_text(int d) {
+    std::string text = std::to_string(d);
+    if (d > 0) text.insert(text.begin(), '+');
+    return text;
+}
 
 std::string differences(const DifficultyBand& b) {
     if (b.openBelow) return signed_text(b.highest) + " or less";
@@ -278,6 +283,7 @@ std::string simulate_usage() {
            "  --seed N         the bots' timing (default 1): the same seed, the same table\n"
            "  --jobs N         worker processes (default: one per core)\n"
            "  --career         whole careers instead (touchline simulate --career --help)\n"
+           "  --training       training's experience a minute instead (--training --help)\n"
            "  --help           show this text\n"
            "\n"
            "exit codes: 0 done, 1 failed to run, 2 bad arguments\n";
@@ -285,6 +291,7 @@ std::string simulate_usage() {
 
 int run_simulate_command(std::span<const std::string_view> args) {
     if (std::find(args.begin(), args.end(), "--career") != args.end()) return run_career_command(args, cores());
+    if (std::find(args.begin(), args.end(), "--training") != args.end()) return run_training_command(args, cores());
     Arguments a;
     if (const std::string error = parse(args, a); !error.empty()) {
         std::fprintf(stderr, "touchline simulate: %s\n", error.c_str());
