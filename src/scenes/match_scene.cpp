@@ -61,7 +61,8 @@ namespace {
 //
 // The opponents' paces are set against a crowd of casual players (`touchline simulate
 // --policy casual`): holds of 0.75 to 2.5 s, breaths of 0.5 to 1.5 s, never quite on the
-// beat. Very easy is won by all of them, easy by all but the shortest holds with the
+// beat. Very easy is won by all of them (even a tap to kick off outruns that opponent),
+// easy by all but the shortest holds with the
 // longest breaths, normal by two in three, hard by two in five, impossible by the few who
 // hold longest and breathe least. A breath of a second clears the effort of a hold of two
 // and a half, so a casual rhythm is seldom worn out.
@@ -69,7 +70,7 @@ constexpr float kRunnerSpeed = 1.6f;  // base pace, units per second
 constexpr float kTapPower = 0.35f;    // pace gained per second held
 constexpr float kRecovery = 2.5f;     // effort recovered per second let go
 // The opponent's pace by difficulty: very easy, easy, normal, hard, impossible.
-constexpr float kOpponentSpeeds[5] = {1.9f, 2.015f, 2.14f, 2.29f, 2.38f};
+constexpr float kOpponentSpeeds[5] = {1.4f, 2.015f, 2.14f, 2.29f, 2.38f};
 
 // ----- the pitch's places (world units; the play runs along +z) ------------------------
 constexpr float kGoalZ = 28;          // the goal line

@@ -93,7 +93,7 @@ std::string parse(std::span<const std::string_view> args, Arguments& a) {
             int team = 0, opponent = 0;
             if (slash == std::string_view::npos || !parse_count(v->substr(0, slash), 1, kMostPower, team) ||
                 !parse_count(v->substr(slash + 1), 1, kMostPower, opponent))
-                return "--powers needs a team power and an opponent power like 11/9";
+                return "--powers needs a team power and an opponent power like 11/6";
             a.options.powers = std::pair(team, opponent);
         } else if (flag == "--policy") {
             const auto v = value();
@@ -278,7 +278,7 @@ std::string simulate_usage() {
            "                   breaths of 0.5 to 1.5 s), or HOLD/REST in seconds like 2/1\n"
            "                   (default: all but idle)\n"
            "  --powers T/O     only a team of power T against an opponent of power O\n"
-           "                   (11/9 is a new squad's first match)\n"
+           "                   (11/6 is a new squad's first match)\n"
            "  --json           machine-readable output\n"
            "  --seed N         the bots' timing (default 1): the same seed, the same table\n"
            "  --jobs N         worker processes (default: one per core)\n"

@@ -84,7 +84,7 @@ struct DecisionCase {
 TEST_F(MatchTest, TheDecidingPointIsBookedThreeSecondsLaterWithTheLevelBeingPlayed) {
     for (const DecisionCase c : {DecisionCase{"won", true}, DecisionCase{"lost", false}}) {
         SCOPED_TRACE(c.name);
-        // The fifth opponent of the table (43), one goal from the end either way.
+        // The fifth opponent of the table, one goal from the end either way.
         start_match(60, 43, 4);
         GameManager::MatchWonCount(3);
         GameManager::MatchWon(0);
