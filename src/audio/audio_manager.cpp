@@ -6,8 +6,8 @@
 #include "core/game_manager.h"
 #include "platform/io/resources.h"
 
-tl::Ref<tl::AudioSource> AudioManager::audioSource;
-std::map<AudioClipName, std::shared_ptr<tl::AudioClip>> AudioManager::audioClips;
+thread_local tl::Ref<tl::AudioSource> AudioManager::audioSource;
+thread_local std::map<AudioClipName, std::shared_ptr<tl::AudioClip>> AudioManager::audioClips;
 
 void AudioManager::Initialize(tl::Ref<tl::AudioSource> source) {
     audioSource = source;

@@ -10,8 +10,8 @@
 
 class AudioManager {
 public:
-    static tl::Ref<tl::AudioSource> audioSource;
-    static std::map<AudioClipName, std::shared_ptr<tl::AudioClip>> audioClips;
+    static thread_local tl::Ref<tl::AudioSource> audioSource;
+    static thread_local std::map<AudioClipName, std::shared_ptr<tl::AudioClip>> audioClips;
 
     // Stores the source and loads every clip the map does not hold yet.
     static void Initialize(tl::Ref<tl::AudioSource> source);

@@ -3,7 +3,7 @@
 #include "audio/audio_manager.h"
 #include "platform/core/engine.h"
 
-tl::Ref<GameAudioSource> GameAudioSource::instance;
+thread_local tl::Ref<GameAudioSource> GameAudioSource::instance;
 
 void GameAudioSource::on_create() {
     if (instance && instance.get() != this) {

@@ -5,7 +5,7 @@
 
 class GameAudioSource : public tl::ComponentT<GameAudioSource> {
 public:
-    static tl::Ref<GameAudioSource> instance;
+    static thread_local tl::Ref<GameAudioSource> instance;
     tl::Ref<tl::AudioSource> audioSource;
 
     void on_create() override;

@@ -1,6 +1,6 @@
 #include "core/football_input_blocker_panel.h"
 
-tl::Ref<FootballInputBlockerPanel> FootballInputBlockerPanel::instance;
+thread_local tl::Ref<FootballInputBlockerPanel> FootballInputBlockerPanel::instance;
 
 void FootballInputBlockerPanel::on_create() {
     instance = this;

@@ -5,7 +5,7 @@
 
 class FootballInputBlockerPanel : public tl::ComponentT<FootballInputBlockerPanel> {
 public:
-    static tl::Ref<FootballInputBlockerPanel> instance;
+    static thread_local tl::Ref<FootballInputBlockerPanel> instance;
 
     void on_create() override;
     void on_start() override;

@@ -5,7 +5,7 @@
 
 #include "platform/io/prefs.h"
 
-tl::Ref<GameManager> GameManager::instance;
+thread_local tl::Ref<GameManager> GameManager::instance;
 
 namespace {
 int read(const char* key, int missing) { return tl::service<tl::Prefs>().get(key, missing); }

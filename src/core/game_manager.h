@@ -6,7 +6,7 @@
 
 class GameManager : public tl::ComponentT<GameManager> {
 public:
-    static tl::Ref<GameManager> instance;
+    static thread_local tl::Ref<GameManager> instance;
 
     // Reads are kept within these bounds, whatever a file says, so that prices and rewards
     // (products of these counters) cannot overflow.

@@ -3,7 +3,7 @@
 #include "training/player.h"
 #include "training/training_card.h"
 
-tl::Ref<InputBlockerPanel> InputBlockerPanel::instance;
+thread_local tl::Ref<InputBlockerPanel> InputBlockerPanel::instance;
 
 void InputBlockerPanel::on_create() {
     instance = this;

@@ -7,7 +7,7 @@
 
 class InputBlockerPanel : public tl::ComponentT<InputBlockerPanel> {
 public:
-    static tl::Ref<InputBlockerPanel> instance;
+    static thread_local tl::Ref<InputBlockerPanel> instance;
     tl::Ref<tl::Button> goBackBut;
 
     void on_create() override;

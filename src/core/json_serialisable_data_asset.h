@@ -2,7 +2,11 @@
 // The base through which both records write themselves to JSON files and fill
 // themselves from them. A record lists its own fields (json_fields); only those are
 // written, in their order, and loading fills the record in place.
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 #include "platform/io/json_record.h"
 
@@ -19,6 +23,20 @@ public:
     std::string DumpJson() const { return tl::dump_record(self()); }
     // Replaces the whole file, atomically; throws when it cannot be written.
     void DumpJsonToFile(const std::string& filename) const { tl::write_file_atomic(filename, DumpJson()); }
+    // A hash of the fields the file holds: tells that the record changed without writing
+    // its text.
+    uint64_t Fingerprint() const {
+        uint64_t h = 1469598103934665603ull;
+        const auto mix = [&h](const auto& value) {
+            using M = std::decay_t<decltype(value)>;
+            uint64_t v;
+            if constexpr (std::is_same_v<M, std::string>) v = std::hash<std::string>{}(value);
+            else v = static_cast<uint64_t>(value);
+            h = (h ^ v) * 1099511628211ull;
+        };
+        std::apply([&](const auto&... f) { (mix(self().*(f.member)), ...); }, T::json_fields());
+        return h;
+    }
 
 protected:
     JsonSerialisableDataAsset() = default;

@@ -28,8 +28,8 @@
 #include "training/midfielder_behaviour.h"
 #include "training/player.h"
 
-tl::Ref<LevelManager> LevelManager::instance;
-GameState LevelManager::gamestate = GameState::Normal;
+thread_local tl::Ref<LevelManager> LevelManager::instance;
+thread_local GameState LevelManager::gamestate = GameState::Normal;
 
 std::string LevelManager::CardFileName(int index) { return "Card" + std::to_string(index) + ".json"; }
 std::string LevelManager::GameDataFileName() { return "GameData.json"; }
@@ -61,6 +61,8 @@ void LevelManager::on_create() {
         GameManager::FirstStart(1);
     }
     LoadData();
+    recordsSaved = true;
+    savedFingerprint = RecordsFingerprint();
     if (gameData->tutorialComplete) return;
     if (tl::engine().active_scene_index() != gameData->lastScene) tl::engine().load_scene(gameData->lastScene);
 }
@@ -73,8 +75,12 @@ void LevelManager::on_start() {
     if (GameManager::FirstStart() != 0) {
         bool modelsCloned = false;
         if (!gameData->tutorialComplete) {
-            SetGameToFirstData();
-            modelsCloned = true;
+            // A player signed during the guide is the player's: the squad that holds him is
+            // kept, and the guide goes on from him (see TutorialPanel::ResumeStep).
+            if (FirstSigning() < 0) {
+                SetGameToFirstData();
+                modelsCloned = true;
+            }
             PlaceTutorial();
         }
         for (int i = 0; i < count; ++i) {
@@ -102,6 +108,24 @@ void LevelManager::on_start() {
     TeamScorePanel::instance->RecalculateAll();
     CardPanel::instance->SortList(true);
     TransitionUI::instance->StartWithBigBall2();
+}
+
+void LevelManager::late_update() {
+    // Unscaled time: training's raised game speed must not hurry the saves, nor a slow
+    // frame hold them back.
+    if (!recordsSaved || !tl::service<tl::SaveStore>().saves()) return;
+    if (unsavedFor < 0) {
+        if (!tl::service<tl::Prefs>().changed() && RecordsFingerprint() == savedFingerprint) return;
+        unsavedFor = 0;
+    }
+    unsavedFor += tl::engine().time().unscaled_delta_time;
+    if (unsavedFor >= kSaveDelay) SaveData();
+}
+
+uint64_t LevelManager::RecordsFingerprint() const {
+    uint64_t h = gameData->Fingerprint();
+    for (const auto& c : *allCards) h = h * 31 + c->Fingerprint();
+    return h;
 }
 
 void LevelManager::on_app_pause(bool paused) {
@@ -136,9 +160,23 @@ void LevelManager::SaveData() {
     // One save is one transaction over every record and the preference store; the texts are
     // made here and written by the save store's writer.
     tl::SaveStore& saves = tl::service<tl::SaveStore>();
+    unsavedFor = -1;
+    recordsSaved = true;
+    savedFingerprint = RecordsFingerprint();
     if (!saves.saves()) return;  // a run without a data folder saves nothing
     tl::SaveFiles files;
-    for (size_t i = 0; i < allCards->size(); ++i) files[CardFileName(static_cast<int>(i))] = (*allCards)[i]->DumpJson();
+    for (size_t i = 0; i < allCards->size(); ++i) {
+        const CardData& card = *(*allCards)[i];
+        // A card in the air is saved where it stood (see SlotToSave).
+        const int slot = Player::instance ? Player::instance->SlotToSave(card) : card.lastPosIndex;
+        if (slot == card.lastPosIndex) {
+            files[CardFileName(static_cast<int>(i))] = card.DumpJson();
+        } else {
+            CardData onSlot = card;
+            onSlot.lastPosIndex = slot;
+            files[CardFileName(static_cast<int>(i))] = onSlot.DumpJson();
+        }
+    }
     files[GameDataFileName()] = gameData->DumpJson();
     saves.save(files);
 }
@@ -309,3 +347,14 @@ void LevelManager::Fail() {
 }
 
 int LevelManager::FindTotalScore() { return GameManager::Level() * 10 + 50; }
+
+int LevelManager::FirstSigning() const {
+    for (size_t i = kSlotCount; i < allCards->size(); ++i)
+        if ((*allCards)[i]->isOwnedByPlayer) return static_cast<int>(i);
+    return -1;
+}
+
+void LevelManager::SaveAndReloadScene() {
+    if (instance) instance->SaveData();
+    tl::engine().load_scene(tl::engine().active_scene_index());
+}

@@ -15,8 +15,8 @@
 
 class LevelManager : public tl::ComponentT<LevelManager> {
 public:
-    static tl::Ref<LevelManager> instance;
-    static GameState gamestate;
+    static thread_local tl::Ref<LevelManager> instance;
+    static thread_local GameState gamestate;
 
     bool isInXdScene = false;  // true for the match scene's level manager
     std::shared_ptr<LevelAssetCreate> levelAsset;
@@ -38,6 +38,7 @@ public:
 
     void on_create() override;
     void on_start() override;
+    void late_update() override;
     void on_app_pause(bool paused) override;
     void on_app_focus(bool focused) override;
     void on_app_quit() override;
@@ -53,12 +54,27 @@ public:
     void Victory(float delay);
     void Fail();
     int FindTotalScore();
+    // The roster index of the first player owned beyond the first run's eleven (signed
+    // during the guide, when it has not ended), or -1.
+    int FirstSigning() const;
+    // Reloads the active scene, saving first: the new scene reads the saved records, so a
+    // reload without a save would take back what was played since.
+    static void SaveAndReloadScene();
 
     // "Card" + i + ".json" and "GameData.json" in the data folder.
     static std::string CardFileName(int index);
     static std::string GameDataFileName();
 
+    // Play is saved as it goes: a change to the records or the preference store (the
+    // coins) is saved this long after it, with every other change of that time.
+    static constexpr float kSaveDelay = 0.5f;
+
 private:
+    uint64_t RecordsFingerprint() const;
     void PlaceTutorial();
     void CloneModel(int index);
+
+    bool recordsSaved = false;      // the records came from the files or were saved since
+    uint64_t savedFingerprint = 0;  // the records as the last save wrote them
+    float unsavedFor = -1;          // seconds since the first change not saved yet; -1: none
 };

@@ -5,7 +5,7 @@
 
 #include "platform/core/engine.h"
 
-tl::Ref<MatchResultBanner> MatchResultBanner::instance;
+thread_local tl::Ref<MatchResultBanner> MatchResultBanner::instance;
 
 namespace {
 

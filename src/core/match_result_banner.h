@@ -16,7 +16,7 @@
 
 class MatchResultBanner : public tl::ComponentT<MatchResultBanner> {
 public:
-    static tl::Ref<MatchResultBanner> instance;
+    static thread_local tl::Ref<MatchResultBanner> instance;
     // Seconds the banner stays on the squad screen once the coins are in.
     static constexpr float kShownOnSquad = 1.6f;
     // Seconds it waits for the squad screen before it goes anyway.

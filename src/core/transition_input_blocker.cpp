@@ -1,6 +1,6 @@
 #include "core/transition_input_blocker.h"
 
-tl::Ref<TransitionInputBlocker> TransitionInputBlocker::instance;
+thread_local tl::Ref<TransitionInputBlocker> TransitionInputBlocker::instance;
 
 void TransitionInputBlocker::on_create() {
     instance = this;

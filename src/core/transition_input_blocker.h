@@ -6,7 +6,7 @@
 
 class TransitionInputBlocker : public tl::ComponentT<TransitionInputBlocker> {
 public:
-    static tl::Ref<TransitionInputBlocker> instance;
+    static thread_local tl::Ref<TransitionInputBlocker> instance;
 
     void on_create() override;
     void on_start() override;

@@ -20,7 +20,7 @@
 #include "training/player.h"
 #include "training/training_card.h"
 
-tl::Ref<TransitionUI> TransitionUI::instance;
+thread_local tl::Ref<TransitionUI> TransitionUI::instance;
 
 void TransitionUI::on_create() {
     instance = this;

@@ -12,7 +12,7 @@
 
 class TransitionUI : public tl::ComponentT<TransitionUI> {
 public:
-    static tl::Ref<TransitionUI> instance;
+    static thread_local tl::Ref<TransitionUI> instance;
     static inline const std::string DoTransition = "DoTransition";
     static inline const std::string DoTransition2 = "DoTransition2";
     static inline const std::string InstantBall = "InstantBall";

@@ -4,7 +4,7 @@
 #include "match/match_anim.h"
 #include "platform/core/engine.h"
 
-tl::Ref<EndMatchEnemy> EndMatchEnemy::instance;
+thread_local tl::Ref<EndMatchEnemy> EndMatchEnemy::instance;
 
 Difficult EndMatchEnemy::DifficultFor(int powerDifference) {
     if (powerDifference >= 15) return Difficult::VeryEasy;

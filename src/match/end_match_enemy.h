@@ -10,7 +10,7 @@
 
 class EndMatchEnemy : public tl::ComponentT<EndMatchEnemy> {
 public:
-    static tl::Ref<EndMatchEnemy> instance;
+    static thread_local tl::Ref<EndMatchEnemy> instance;
 
     float speed = 0;
     float firstSpeed = 0;  // the running speed for this match

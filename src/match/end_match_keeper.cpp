@@ -2,7 +2,7 @@
 
 #include "platform/tween/tween.h"
 
-tl::Ref<EndMatchKeeper> EndMatchKeeper::instance;
+thread_local tl::Ref<EndMatchKeeper> EndMatchKeeper::instance;
 
 void EndMatchKeeper::on_create() {
     instance = this;

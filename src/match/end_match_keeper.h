@@ -7,7 +7,7 @@
 
 class EndMatchKeeper : public tl::ComponentT<EndMatchKeeper> {
 public:
-    static tl::Ref<EndMatchKeeper> instance;
+    static thread_local tl::Ref<EndMatchKeeper> instance;
     // Where the dive takes him across the goal.
     static constexpr float kDiveX = 2;
 

@@ -14,7 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
-tl::Ref<EndMatchPlayer> EndMatchPlayer::instance;
+thread_local tl::Ref<EndMatchPlayer> EndMatchPlayer::instance;
 
 void EndMatchPlayer::on_create() {
     instance = this;

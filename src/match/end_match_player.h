@@ -11,7 +11,7 @@
 
 class EndMatchPlayer : public tl::ComponentT<EndMatchPlayer> {
 public:
-    static tl::Ref<EndMatchPlayer> instance;
+    static thread_local tl::Ref<EndMatchPlayer> instance;
     // Seconds of effort at which the sweat drips and at which the runner is exhausted.
     static constexpr float kSweatStamina = 4;
     static constexpr float kExhaustedStamina = 6;

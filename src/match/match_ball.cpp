@@ -9,7 +9,7 @@
 #include "match/score_board.h"
 #include "platform/core/engine.h"
 
-tl::Ref<MAtchBall> MAtchBall::instance;
+thread_local tl::Ref<MAtchBall> MAtchBall::instance;
 
 void MAtchBall::on_create() {
     myFirstPos = object().position();

@@ -8,7 +8,7 @@
 
 class MAtchBall : public tl::ComponentT<MAtchBall> {
 public:
-    static tl::Ref<MAtchBall> instance;
+    static thread_local tl::Ref<MAtchBall> instance;
     // The speed a touch gives the ball, and the force of the shot (world axes).
     static constexpr float kTouchSpeed = 4;
     static constexpr float kShotForce[3] = {170, 140, 1000};

@@ -7,7 +7,7 @@
 #include "core/transition_input_blocker.h"
 #include "core/transition_ui.h"
 
-tl::Ref<MatchPanel> MatchPanel::instance;
+thread_local tl::Ref<MatchPanel> MatchPanel::instance;
 
 void MatchPanel::on_create() {
     instance = this;

@@ -8,7 +8,7 @@
 
 class MatchPanel : public tl::ComponentT<MatchPanel> {
 public:
-    static tl::Ref<MatchPanel> instance;
+    static thread_local tl::Ref<MatchPanel> instance;
     int randomEnemyPower = 0;  // the opponent's power once the power table is used up
 
     void on_create() override;

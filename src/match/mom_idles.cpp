@@ -4,7 +4,7 @@
 #include "match/match_anim.h"
 #include "platform/core/engine.h"
 
-tl::Ref<MomIdles> MomIdles::instance;
+thread_local tl::Ref<MomIdles> MomIdles::instance;
 
 void MomIdles::update() {
     if (LevelManager::gamestate != GameState::Normal) return;

@@ -6,7 +6,7 @@
 
 class MomIdles : public tl::ComponentT<MomIdles> {
 public:
-    static tl::Ref<MomIdles> instance;
+    static thread_local tl::Ref<MomIdles> instance;
     float speed = 1;
 
     void on_create() override { instance = this; }

@@ -4,7 +4,7 @@
 #include "platform/core/input.h"
 #include "platform/core/service.h"
 
-tl::Ref<OpenChest> OpenChest::instance;
+thread_local tl::Ref<OpenChest> OpenChest::instance;
 
 void OpenChest::update() {
     if (tl::service<tl::Input>().key_down(tl::Key::O)) ChestAnimTrigger();

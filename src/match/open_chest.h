@@ -5,7 +5,7 @@
 
 class OpenChest : public tl::ComponentT<OpenChest> {
 public:
-    static tl::Ref<OpenChest> instance;
+    static thread_local tl::Ref<OpenChest> instance;
     tl::Ref<tl::Animator> myAnimator;
 
     void on_create() override { instance = this; }

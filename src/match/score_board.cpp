@@ -12,7 +12,7 @@
 #include "platform/tween/tween.h"
 #include "settings/analytics_manager.h"
 
-tl::Ref<ScoreBoard> ScoreBoard::instance;
+thread_local tl::Ref<ScoreBoard> ScoreBoard::instance;
 
 void ScoreBoard::on_start() {
     AudioManager::Play(AudioClipName::MatchStart);

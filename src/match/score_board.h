@@ -6,7 +6,7 @@
 
 class ScoreBoard : public tl::ComponentT<ScoreBoard> {
 public:
-    static tl::Ref<ScoreBoard> instance;
+    static thread_local tl::Ref<ScoreBoard> instance;
     // Seconds between the end of a point and the decision.
     static constexpr float kPause = 3;
 

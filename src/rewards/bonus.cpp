@@ -4,7 +4,7 @@
 
 #include "core/game_manager.h"
 
-tl::Ref<Bonus> Bonus::instance;
+thread_local tl::Ref<Bonus> Bonus::instance;
 
 void Bonus::on_start() {
     myAnimator = object().get_component<tl::Animator>();

@@ -6,7 +6,7 @@
 
 class Bonus : public tl::ComponentT<Bonus> {
 public:
-    static tl::Ref<Bonus> instance;
+    static thread_local tl::Ref<Bonus> instance;
     int state = 2;
     int multiplyCoin = 0;
 

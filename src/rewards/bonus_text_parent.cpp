@@ -1,3 +1,3 @@
 #include "rewards/bonus_text_parent.h"
 
-tl::Ref<BonusTextParent> BonusTextParent::instance;
+thread_local tl::Ref<BonusTextParent> BonusTextParent::instance;

@@ -4,6 +4,6 @@
 
 class BonusTextParent : public tl::ComponentT<BonusTextParent> {
 public:
-    static tl::Ref<BonusTextParent> instance;
+    static thread_local tl::Ref<BonusTextParent> instance;
     void on_create() override { instance = this; }
 };

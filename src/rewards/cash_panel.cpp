@@ -7,7 +7,7 @@
 #include "core/game_manager.h"
 #include "platform/tween/tween.h"
 
-tl::Ref<CashPanel> CashPanel::instance;
+thread_local tl::Ref<CashPanel> CashPanel::instance;
 
 void CashPanel::on_create() {
     instance = this;

@@ -8,7 +8,7 @@
 
 class CashPanel : public tl::ComponentT<CashPanel> {
 public:
-    static tl::Ref<CashPanel> instance;
+    static thread_local tl::Ref<CashPanel> instance;
     tl::AnimationCurve cashSendCurve;  // the first leg of each coin's flight
 
     void on_create() override;

@@ -2,10 +2,11 @@
 #include "rewards/lose_panel.h"
 
 #include "audio/audio_manager.h"
+#include "core/level_manager.h"
 #include "platform/tween/tween.h"
 #include "training/input_panel.h"
 
-tl::Ref<LosePanel> LosePanel::instance;
+thread_local tl::Ref<LosePanel> LosePanel::instance;
 
 void LosePanel::on_create() {
     instance = this;
@@ -23,6 +24,6 @@ void LosePanel::LoseCase() {
 }
 
 void LosePanel::CompleteButtonsHandle() {
-    tl::delay(1.0f, [] { tl::engine().load_scene(tl::engine().active_scene_index()); });
+    tl::delay(1.0f, [] { LevelManager::SaveAndReloadScene(); });
     button->set_interactable(false);
 }

@@ -5,7 +5,7 @@
 
 class LosePanel : public tl::ComponentT<LosePanel> {
 public:
-    static tl::Ref<LosePanel> instance;
+    static thread_local tl::Ref<LosePanel> instance;
 
     void on_create() override;
     void LoseCase();

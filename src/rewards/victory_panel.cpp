@@ -14,7 +14,7 @@
 #include "rewards/lose_panel.h"
 #include "training/input_panel.h"
 
-tl::Ref<VictoryPanel> VictoryPanel::instance;
+thread_local tl::Ref<VictoryPanel> VictoryPanel::instance;
 
 void VictoryPanel::on_create() {
     instance = this;
@@ -87,7 +87,7 @@ void VictoryPanel::Collect(bool withBonus) {
     }
     CashPanel::instance->SendImage(scoreText->object(), withBonus ? 50 : 30, scoreText->object().position());
     if (withBonus && Bonus::instance) Bonus::instance->AnimPause();
-    tl::delay(2.0f, [] { tl::engine().load_scene(tl::engine().active_scene_index()); });
+    tl::delay(2.0f, [] { LevelManager::SaveAndReloadScene(); });
 }
 
 void VictoryPanel::CompleteButtonsHandleWithoutAdd() { Collect(false); }

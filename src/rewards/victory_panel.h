@@ -7,7 +7,7 @@
 
 class VictoryPanel : public tl::ComponentT<VictoryPanel> {
 public:
-    static tl::Ref<VictoryPanel> instance;
+    static thread_local tl::Ref<VictoryPanel> instance;
 
     void on_create() override;
     void update() override;

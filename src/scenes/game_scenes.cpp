@@ -5,6 +5,7 @@
 #include "core/level_asset_create.h"
 #include "core/level_manager.h"
 #include "platform/io/json_record.h"
+#include "platform/io/resource_list.h"
 #include "platform/io/resources.h"
 #include "platform/render/model_view.h"
 #include "platform/render/particles.h"
@@ -28,6 +29,20 @@ std::vector<int> roster_positions(tl::Resources& resources) {
     const nlohmann::json asset = nlohmann::json::parse(tl::read_text_file(*file));
     for (const auto& card : asset.at("allCards")) positions.push_back(card.value("playPos", 0));
     return positions;
+}
+
+// Each picture and sound of the game's list that the asset folder lacks is said in the log
+// as the game starts (it plays on without them: a missing picture draws blank).
+void report_missing_resources(tl::Engine& engine, tl::Resources& resources) {
+    const auto list = tl::read_resource_list(resources.asset_dir() / tl::kResourceListFile);
+    if (list.empty()) {
+        engine.log().write((resources.asset_dir() / tl::kResourceListFile).string() +
+                           ": no list of the game's pictures and sounds");
+        return;
+    }
+    for (const std::string& path : list)
+        if (!resources.find_file(path, {tl::is_sound_path(path) ? ".wav" : ".pixels"}))
+            engine.log().write(path + ": missing from " + resources.asset_dir().string());
 }
 
 // Every model's performer gets the game's drill behaviour, its limb anchors and a sweat
@@ -65,6 +80,7 @@ void register_game(tl::Runtime& runtime) {
     tl::Engine& engine = runtime.engine();
     tl::Resources& resources = runtime.get<tl::Resources>();
     resources.set_loader<LevelAssetCreate>(LevelAssetCreate::Load);
+    report_missing_resources(engine, resources);
     const std::vector<int> positions = roster_positions(resources);
     register_player_models(engine, resources, positions, 7);
     equip_player_models(engine, resources, positions.size());

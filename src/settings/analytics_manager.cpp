@@ -3,7 +3,7 @@
 
 #include "platform/io/analytics_client.h"
 
-tl::Ref<AnalyticsManager> AnalyticsManager::Instance;
+thread_local tl::Ref<AnalyticsManager> AnalyticsManager::Instance;
 
 namespace {
 tl::AnalyticsClient* client() { return tl::engine().find_system<tl::AnalyticsClient>(); }

@@ -8,7 +8,7 @@
 
 class AnalyticsManager : public tl::ComponentT<AnalyticsManager> {
 public:
-    static tl::Ref<AnalyticsManager> Instance;
+    static thread_local tl::Ref<AnalyticsManager> Instance;
 
     void SendEvent(const std::string& name, const nlohmann::json& data);
     void SendLevelStart(int level);

@@ -4,7 +4,7 @@
 #include "platform/core/input.h"
 #include "platform/ui/canvas.h"
 
-tl::Ref<UIScaler> UIScaler::instance;
+thread_local tl::Ref<UIScaler> UIScaler::instance;
 
 bool UIScaler::ReferenceFor(float width, float height, tl::Vec2& out) {
     const float r = height / width;
@@ -22,5 +22,5 @@ void UIScaler::on_create() {
     const tl::Vec2 screen = tl::service<tl::Input>().screen_size();
     tl::Vec2 reference;
     if (scaler && ReferenceFor(screen.x, screen.y, reference)) scaler->set_reference_resolution(reference);
-    tl::Canvas::force_update_canvases();
+    tl::Canvas::force_update_canvases(engine());
 }

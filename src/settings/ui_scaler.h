@@ -6,7 +6,7 @@
 
 class UIScaler : public tl::ComponentT<UIScaler> {
 public:
-    static tl::Ref<UIScaler> instance;
+    static thread_local tl::Ref<UIScaler> instance;
     void on_create() override;
 
     // The reference resolution for a screen, or nothing for a screen taller than 2.2:1.

@@ -6,7 +6,7 @@
 #include "platform/io/save_store.h"
 #include "platform/ui/text.h"
 
-tl::Ref<UpperPanel> UpperPanel::instance;
+thread_local tl::Ref<UpperPanel> UpperPanel::instance;
 
 void UpperPanel::on_create() { instance = this; }
 
@@ -30,7 +30,5 @@ void UpperPanel::update() {
 }
 
 void UpperPanel::RetryButtonHandleEvent() {
-    // The reload brings back the saved records: save first, so nothing since is lost.
-    if (LevelManager::instance) LevelManager::instance->SaveData();
-    tl::engine().load_scene(tl::engine().active_scene_index());
+    LevelManager::SaveAndReloadScene();
 }

@@ -8,7 +8,7 @@
 
 class UpperPanel : public tl::ComponentT<UpperPanel> {
 public:
-    static tl::Ref<UpperPanel> instance;
+    static thread_local tl::Ref<UpperPanel> instance;
     tl::Ref<tl::Object> saveNotice;  // the notice of a failed save; its text on child 0
     void on_create() override;
     void on_start() override;

@@ -12,7 +12,7 @@
 #include "training/midfielder_behaviour.h"
 #include "training/player.h"
 
-tl::Ref<NewShopPanel> NewShopPanel::instance;
+thread_local tl::Ref<NewShopPanel> NewShopPanel::instance;
 
 namespace {
 

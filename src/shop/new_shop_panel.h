@@ -19,7 +19,7 @@ class ShopCard;
 
 class NewShopPanel : public tl::ComponentT<NewShopPanel> {
 public:
-    static tl::Ref<NewShopPanel> instance;
+    static thread_local tl::Ref<NewShopPanel> instance;
     tl::Ref<tl::Button> button;  // the buy prompt's accept button
     std::vector<tl::Ref<ShopCard>> cardsInShop;
     tl::Ref<ShopCard> lastInteractedCard;

@@ -63,7 +63,7 @@ std::string parse(std::span<const std::string_view> args, int cores, Arguments& 
         } else if (flag == "--jobs") {
             const auto v = value();
             if (!v || !parse_count(*v, 1, kMostWorkers, a.options.workers))
-                return "--jobs needs a number of worker processes from 1 to " + std::to_string(kMostWorkers);
+                return "--jobs needs a number of workers from 1 to " + std::to_string(kMostWorkers);
         } else if (flag == "--seed") {
             const auto v = value();
             uint64_t seed = 0;
@@ -318,7 +318,7 @@ std::string career_usage() {
            "                   twenty casual rhythms, drawn; the default), steady, or HOLD/REST\n"
            "  --json           machine-readable output, every match of every career\n"
            "  --seed N         the careers' seed (default 1): the same seed, the same careers\n"
-           "  --jobs N         worker processes (default: one per core)\n"
+           "  --jobs N         worker threads (default: one per core)\n"
            "  --help           show this text\n"
            "\n"
            "exit codes: 0 done, 1 failed to run, 2 bad arguments\n";

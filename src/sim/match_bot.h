@@ -70,7 +70,7 @@ private:
 uint64_t mix_seed(uint64_t a, uint64_t b);
 
 // A headless game with nothing saved, ready to play one match after another; it owns
-// the runtime (the game's controllers are one of each per process).
+// the runtime (the game's controllers are one of each per thread).
 class MatchBot {
 public:
     MatchBot();

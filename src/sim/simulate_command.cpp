@@ -78,7 +78,7 @@ std::string parse(std::span<const std::string_view> args, Arguments& a) {
         } else if (flag == "--jobs") {
             const auto v = value();
             if (!v || !parse_count(*v, 1, kMostWorkers, a.options.workers))
-                return "--jobs needs a number of worker processes from 1 to " + std::to_string(kMostWorkers);
+                return "--jobs needs a number of worker threads from 1 to " + std::to_string(kMostWorkers);
         } else if (flag == "--seed") {
             const auto v = value();
             uint64_t seed = 0;
@@ -281,7 +281,7 @@ std::string simulate_usage() {
            "                   (11/6 is a new squad's first match)\n"
            "  --json           machine-readable output\n"
            "  --seed N         the bots' timing (default 1): the same seed, the same table\n"
-           "  --jobs N         worker processes (default: one per core)\n"
+           "  --jobs N         worker threads (default: one per core)\n"
            "  --career         whole careers instead (touchline simulate --career --help)\n"
            "  --training       training's experience a minute instead (--training --help)\n"
            "  --help           show this text\n"

@@ -19,9 +19,8 @@ struct Job {
 
 // One finished match as a worker reports it.
 struct Record {
-    uint32_t job;
-    uint8_t finished, won, goalsFor, goalsAgainst;
-    float seconds;
+    uint8_t finished = 0, won = 0, goalsFor = 0, goalsAgainst = 0;
+    float seconds = 0;
 };
 
 MatchSetup setup_of(const SimulationOptions& options, const DifficultyBand& band, int match) {
@@ -36,15 +35,15 @@ MatchSetup setup_of(const SimulationOptions& options, const DifficultyBand& band
 }
 
 Record play(MatchBot& bot, const SimulationOptions& options, const std::vector<DifficultyBand>& bands,
-            const std::vector<Job>& jobs, uint32_t index) {
+            const std::vector<Job>& jobs, size_t index) {
     const Job& job = jobs[index];
     const MatchOutcome o = bot.play(setup_of(options, bands[job.band], job.match), options.rhythms[job.rhythm]);
-    return {index, o.finished, o.won, static_cast<uint8_t>(o.goalsFor), static_cast<uint8_t>(o.goalsAgainst), o.seconds};
+    return {o.finished, o.won, static_cast<uint8_t>(o.goalsFor), static_cast<uint8_t>(o.goalsAgainst), o.seconds};
 }
 
-double cpu_seconds(int who) {
+double cpu_seconds() {
     rusage use{};
-    getrusage(who, &use);
+    getrusage(RUSAGE_SELF, &use);  // every thread of the process
     auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
     return s(use.ru_utime) + s(use.ru_stime);
 }
@@ -153,10 +152,9 @@ SimulationReport run_simulation(const SimulationOptions& options, const std::fun
         if (bytes.size() == sizeof(Record)) std::memcpy(&records[i], bytes.data(), sizeof(Record));
         if (progress) progress(++done, static_cast<long>(jobs.size()));
     };
-    const int who = options.workers > 1 ? RUSAGE_CHILDREN : RUSAGE_SELF;
-    const double cpu = cpu_seconds(who);
+    const double cpu = cpu_seconds();
     run_jobs(jobs.size(), options.workers, callbacks);
-    report.cpuSeconds = cpu_seconds(who) - cpu;
+    report.cpuSeconds = cpu_seconds() - cpu;
 
     for (size_t r = 0; r < options.rhythms.size(); ++r) {
         RhythmResult result{options.rhythms[r], {}};

@@ -2,8 +2,9 @@
 // The difficulty simulator: matches of the real tap duel played by bots over a grid of
 // team powers against the opponent power table, summed up by difficulty.
 //
-// Matches run side by side in workers (sim/workers.h). Every match has its own seed,
-// fixed by its place in the grid, so the figures do not depend on the number of workers.
+// Matches run side by side on worker threads (sim/workers.h), each with a game of its
+// own. Every match has its own seed, fixed by its place in the grid, so the figures do
+// not depend on the number of workers.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -52,7 +53,7 @@ struct SimulationOptions {
     std::vector<Rhythm> rhythms;
     int matchesPerBand = 200;
     uint64_t seed = 1;
-    int workers = 1;  // 1: in this process
+    int workers = 1;  // threads; 1: on the calling thread
     float timeLimit = 600;
     // One pairing (team power, opponent power) instead of the grid.
     std::optional<std::pair<int, int>> powers;
@@ -64,14 +65,14 @@ struct SimulationReport {
     long matches = 0;
     int workers = 1;
     double wallSeconds = 0;
-    double cpuSeconds = 0;  // of every worker together
+    double cpuSeconds = 0;  // of every thread together
 };
 
 // Every rhythm's matches of each difficulty taken together, as one crowd of players
 // would play them: the bands in the report's order.
 std::vector<BandResult> crowd_bands(const SimulationReport& report);
 
-// Plays the grid; `progress(done, total)` hears of every finished match. Throws
-// std::runtime_error when a worker fails.
+// Plays the grid; `progress(done, total)` hears of finished matches, on the calling
+// thread. Throws std::runtime_error when a worker fails.
 SimulationReport run_simulation(const SimulationOptions& options,
                                 const std::function<void(long, long)>& progress = {});

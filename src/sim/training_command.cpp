@@ -24,7 +24,7 @@ std::string training_usage() {
            "  --minutes N      minutes of training for each (default 3)\n"
            "  --json           machine-readable output\n"
            "  --seed N         the game's seed (default 1)\n"
-           "  --jobs N         worker processes (default: one per core)\n"
+           "  --jobs N         worker threads (default: one per core)\n"
            "  --help           show this text\n";
 }
 
@@ -55,7 +55,7 @@ int run_training_command(std::span<const std::string_view> args, int cores) {
         } else if (a.flag == "--minutes") {
             if (!number(minutes, 1, 600)) error = "--minutes needs minutes of training from 1 to 600";
         } else if (a.flag == "--jobs") {
-            if (!number(workers, 1, 256)) error = "--jobs needs a number of worker processes from 1 to 256";
+            if (!number(workers, 1, 256)) error = "--jobs needs a number of workers from 1 to 256";
         } else if (a.flag == "--seed") {
             if (!number(seed, 0, std::numeric_limits<long>::max())) error = "--seed needs a whole number";
         } else {

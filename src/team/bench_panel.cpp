@@ -5,7 +5,7 @@
 #include "team/card.h"
 #include "team/card_panel.h"
 
-tl::Ref<BenchPanel> BenchPanel::instance;
+thread_local tl::Ref<BenchPanel> BenchPanel::instance;
 
 void BenchPanel::on_create() {
     instance = this;

@@ -11,7 +11,7 @@ class Card;
 
 class BenchPanel : public tl::ComponentT<BenchPanel> {
 public:
-    static tl::Ref<BenchPanel> instance;
+    static thread_local tl::Ref<BenchPanel> instance;
     tl::Ref<tl::RectTransform> rectTransform;
     float top = 0;
     tl::Ref<tl::ScrollRect> scrollRect;

@@ -85,20 +85,33 @@ void Card::TestCardMovement() {
     InputBlockerPanel::instance->StartBlock();
 
     tl::Ref<Card> self = this;
+    pressedAt = tl::engine().time().time;
     if (isOnCardPanel) {
+        // A finger rests a moment before it moves: until the press ends or the training
+        // card opens, a move mostly up or down drags the card; mostly sideways scrolls the
+        // bench instead.
         const tl::Vec3 dragStart = pointer3();
         inputDelayTween = tl::delay(inputDelay, [self, dragStart] {
-            if (!self) return;
-            const tl::Vec3 moved = pointer3() - dragStart;
-            const float angle = (moved.x == 0 && moved.y == 0) ? 0.0f : glm::degrees(std::atan2(moved.y, moved.x));
-            // Mostly up or down drags the card; mostly sideways scrolls the hand instead.
-            if ((angle > 20 && angle < 160) || (angle > -160 && angle < -20)) self->StartMovement();
+            if (!self || self->DragIfMovedOff(dragStart)) return;
+            self->inputDelayTween = tl::animate(0.0f, 1.0f, 1.0f, [self, dragStart](float) {
+                                        if (self && self->DragIfMovedOff(dragStart)) self->inputDelayTween.kill();
+                                    })
+                                        .loops(-1, tl::Loop::Restart)
+                                        .bind(self->object());
         });
     } else {
         inputDelayTween = tl::delay(inputDelay, [self] {
             if (self) self->StartMovement();
         });
     }
+}
+
+bool Card::DragIfMovedOff(tl::Vec3 dragStart) {
+    const tl::Vec3 moved = pointer3() - dragStart;
+    if (glm::length(moved) < kDragSlop) return false;
+    const float angle = glm::degrees(std::atan2(moved.y, moved.x));
+    if ((angle > 20 && angle < 160) || (angle > -160 && angle < -20)) StartMovement();
+    return true;
 }
 
 void Card::OpenTrainUI() {
@@ -109,28 +122,45 @@ void Card::OpenTrainUI() {
     trainWaitTween = tl::delay(inputDelay + 0.1f, [self, scrollAtPress] {
         if (!self) return;
         Card& card = *self;
-        card.movementTween.kill();
-        Player::instance->selectedCard = nullptr;
-        card.SetMainPointerTarget(true);
-        CardPanel& hand = *CardPanel::instance;
-        if (card.isOnCardPanel) {
-            const float scrollNow = hand.scrollRect->horizontal_normalized_position();
-            if (std::abs(scrollNow - scrollAtPress) < 0.01f && glm::distance(pointer3(), card.firstInputPos) < 100.0f) {
-                card.ChangeCardTransperancy(true, true);
-                PositionsMom::instance->SetOverlayOnField(card.pos, false);
-                Player::instance->trainingCard->SetCard(card);
-                hand.scrollRect->horizontal = false;
-                AudioManager::Play(AudioClipName::TrainingCard);
-            } else {
-                InputBlockerPanel::instance->StopBlock();
-            }
-        } else {
-            AudioManager::Play(AudioClipName::TrainingCard);
-            PositionsMom::instance->SetOverlayOnField(card.pos, false);
-            card.ChangeCardTransperancy(true, true);
-            Player::instance->trainingCard->SetCard(card);
-        }
+        // A bench card still held, with its drag still possible, opens on a long press or
+        // when it is let go, whichever comes first.
+        if (!card.isOnCardPanel || !card.inputDelayTween.active()) return card.OpenTrainPopup(scrollAtPress);
+        card.trainWaitTween = tl::animate(0.0f, 1.0f, 1.0f, [self, scrollAtPress](float) {
+                                  if (!self) return;
+                                  Card& c = *self;
+                                  const bool held = tl::service<tl::Input>().pointer_held() && c.inputDelayTween.active();
+                                  if (held && tl::engine().time().time - c.pressedAt < kLongPress) return;
+                                  c.trainWaitTween.kill();
+                                  c.OpenTrainPopup(scrollAtPress);
+                              })
+                                  .loops(-1, tl::Loop::Restart)
+                                  .bind(card.object());
     });
+}
+
+void Card::OpenTrainPopup(float scrollAtPress) {
+    inputDelayTween.kill();  // no drag starts once the popup is decided
+    movementTween.kill();
+    Player::instance->selectedCard = nullptr;
+    SetMainPointerTarget(true);
+    CardPanel& hand = *CardPanel::instance;
+    if (isOnCardPanel) {
+        const float scrollNow = hand.scrollRect->horizontal_normalized_position();
+        if (std::abs(scrollNow - scrollAtPress) < 0.01f && glm::distance(pointer3(), firstInputPos) < 100.0f) {
+            ChangeCardTransperancy(true, true);
+            PositionsMom::instance->SetOverlayOnField(pos, false);
+            Player::instance->trainingCard->SetCard(*this);
+            hand.scrollRect->horizontal = false;
+            AudioManager::Play(AudioClipName::TrainingCard);
+        } else {
+            InputBlockerPanel::instance->StopBlock();
+        }
+    } else {
+        AudioManager::Play(AudioClipName::TrainingCard);
+        PositionsMom::instance->SetOverlayOnField(pos, false);
+        ChangeCardTransperancy(true, true);
+        Player::instance->trainingCard->SetCard(*this);
+    }
 }
 
 void Card::StartMovement() {
@@ -195,7 +225,7 @@ bool Card::StepTowards(const tl::Vec3& target) {
     return o.position() != p || o.local_rotation() != q;
 }
 
-void Card::MouseRelease() {
+bool Card::EndPress() {
     Player::instance->selectedCard = nullptr;
     inputDelayTween.kill();
     movementTween.kill();
@@ -205,9 +235,21 @@ void Card::MouseRelease() {
         // No popup wait is running to lift the press's blocker: lift it here, or the
         // screen would stay frozen.
         if (!tutorialCanOpen) InputBlockerPanel::instance->StopBlock();
-        return;
+        return false;
     }
     Settle();
+    return true;
+}
+
+void Card::DropBackToHand() {
+    if (!EndPress()) return;
+    ReturnCardBackToHand(true);
+    SetMainPointerTarget(true);
+    InputBlockerPanel::instance->StopBlock();
+}
+
+void Card::MouseRelease() {
+    if (!EndPress()) return;
     CardPanel& hand = *CardPanel::instance;
     if (std::abs(object().position().y - hand.object().position().y) < 250.0f) {
         ReturnCardBackToHand(true);

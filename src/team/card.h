@@ -45,9 +45,22 @@ public:
     void OpenTrainUI();
     // The slot the card stood on when the press or the swap began (-1: the hand).
     int SlotBeforeDrag() const { return slotBeforeDrag; }
+    // Ends a drag by flying the card back to the bench, wherever it was let go.
+    void DropBackToHand();
+
+    // A bench card pressed and then moved this far, mostly up or down, is dragged, also
+    // after a rest; held still this long it opens his training card.
+    static constexpr float kDragSlop = 8;
+    static constexpr float kLongPress = 0.5f;
 
 private:
     void StartMovement();
+    // The start of every release: the press ends; false when no drag had begun.
+    bool EndPress();
+    // For a bench card: starts the drag once the pointer has moved off mostly up or down;
+    // true once the press is decided (a drag, or a sideways move that scrolls the bench).
+    bool DragIfMovedOff(tl::Vec3 dragStart);
+    void OpenTrainPopup(float scrollAtPress);
     void FollowPointer();
     // One step of a held card closing in on the pointer; false when it moved no more.
     bool StepTowards(const tl::Vec3& target);
@@ -77,5 +90,6 @@ private:
     tl::DropShadow restingShadow;
     tl::Vec3 firstPos{0};
     tl::Vec3 firstInputPos{0};
+    double pressedAt = 0;  // game time of the press
     int slotBeforeDrag = -1;  // lastPosIndex when the press or the swap began
 };

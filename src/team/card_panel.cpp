@@ -8,7 +8,7 @@
 #include "platform/ui/layout.h"
 #include "team/card.h"
 
-tl::Ref<CardPanel> CardPanel::instance;
+thread_local tl::Ref<CardPanel> CardPanel::instance;
 
 void CardPanel::on_create() {
     instance = this;

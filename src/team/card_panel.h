@@ -21,7 +21,7 @@ public:
     bool isOpen = false;
     tl::Ref<tl::RectTransform> fieldRect;
     tl::Ref<tl::Object> emptyHint;  // what the strip is for, shown while it holds no card
-    static tl::Ref<CardPanel> instance;
+    static thread_local tl::Ref<CardPanel> instance;
 
     void on_create() override;
     void OpenCloseUI();

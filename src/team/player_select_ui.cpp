@@ -16,7 +16,7 @@
 #include "training/football_panel.h"
 #include "training/player.h"
 
-tl::Ref<PlayerSelectUI> PlayerSelectUI::instance;
+thread_local tl::Ref<PlayerSelectUI> PlayerSelectUI::instance;
 
 void PlayerSelectUI::on_create() {
     instance = this;

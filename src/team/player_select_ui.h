@@ -17,7 +17,7 @@ class PlayerBar;
 
 class PlayerSelectUI : public tl::ComponentT<PlayerSelectUI> {
 public:
-    static tl::Ref<PlayerSelectUI> instance;
+    static thread_local tl::Ref<PlayerSelectUI> instance;
     std::vector<tl::Ref<PlayerBar>> barsInPanel;
     tl::Ref<PlayerBar> lastInteractedBar;
 

@@ -2,7 +2,7 @@
 
 #include "team/positions.h"
 
-tl::Ref<PositionsMom> PositionsMom::instance;
+thread_local tl::Ref<PositionsMom> PositionsMom::instance;
 
 void PositionsMom::on_create() {
     instance = this;

@@ -11,7 +11,7 @@ class PositionsMom : public tl::ComponentT<PositionsMom> {
 public:
     std::vector<tl::Ref<Positions>> allPositions;  // in slot order (the children's order)
     std::vector<tl::Ref<tl::Object>> allOverlays;  // by position
-    static tl::Ref<PositionsMom> instance;
+    static thread_local tl::Ref<PositionsMom> instance;
 
     void on_create() override;
     void SetOverlayOnField(PositionEnum position, bool value);

@@ -2,7 +2,7 @@
 
 #include "platform/tween/tween.h"
 
-tl::Ref<ShopPanel> ShopPanel::instance;
+thread_local tl::Ref<ShopPanel> ShopPanel::instance;
 
 void ShopPanel::on_create() {
     instance = this;

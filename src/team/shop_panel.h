@@ -7,7 +7,7 @@
 
 class ShopPanel : public tl::ComponentT<ShopPanel> {
 public:
-    static tl::Ref<ShopPanel> instance;
+    static thread_local tl::Ref<ShopPanel> instance;
     tl::Ref<tl::RectTransform> rectTransform;
     float left = 0;
     float panelWidth = 0;

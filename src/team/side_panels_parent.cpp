@@ -4,7 +4,7 @@
 #include "settings/ui_scaler.h"
 #include "team/card_panel.h"
 
-tl::Ref<SidePanelsParent> SidePanelsParent::instance;
+thread_local tl::Ref<SidePanelsParent> SidePanelsParent::instance;
 
 void SidePanelsParent::RepositionUIs() {
     const tl::Vec2 size = UIScaler::instance->object().rect()->size();

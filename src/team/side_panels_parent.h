@@ -6,7 +6,7 @@
 
 class SidePanelsParent : public tl::ComponentT<SidePanelsParent> {
 public:
-    static tl::Ref<SidePanelsParent> instance;
+    static thread_local tl::Ref<SidePanelsParent> instance;
     float canvasWidth = 0;
     float canvasHeight = 0;
     tl::Ref<tl::Button> shopBut;

@@ -4,7 +4,7 @@
 #include "platform/core/input.h"
 #include "platform/tween/tween.h"
 
-tl::Ref<TacticsPanel> TacticsPanel::instance;
+thread_local tl::Ref<TacticsPanel> TacticsPanel::instance;
 
 void TacticsPanel::on_create() {
     instance = this;

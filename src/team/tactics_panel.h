@@ -10,7 +10,7 @@
 
 class TacticsPanel : public tl::ComponentT<TacticsPanel> {
 public:
-    static tl::Ref<TacticsPanel> instance;
+    static thread_local tl::Ref<TacticsPanel> instance;
     tl::Ref<tl::RectTransform> rectTransform;
     float top = 0;
     float panelHeight = 0;

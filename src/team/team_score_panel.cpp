@@ -8,7 +8,7 @@
 #include "platform/ui/button.h"
 #include "team/side_panels_parent.h"
 
-tl::Ref<TeamScorePanel> TeamScorePanel::instance;
+thread_local tl::Ref<TeamScorePanel> TeamScorePanel::instance;
 
 void TeamScorePanel::on_create() { instance = this; }
 

@@ -10,7 +10,7 @@
 class TeamScorePanel : public tl::ComponentT<TeamScorePanel> {
 public:
     tl::Ref<tl::Text> teamPowerText;
-    static tl::Ref<TeamScorePanel> instance;
+    static thread_local tl::Ref<TeamScorePanel> instance;
     int teamPower = 0;
     int placedPlayerCount = 0;
 

@@ -4,7 +4,7 @@
 #include "platform/core/input.h"
 #include "platform/tween/tween.h"
 
-tl::Ref<TrainingPanel> TrainingPanel::instance;
+thread_local tl::Ref<TrainingPanel> TrainingPanel::instance;
 
 void TrainingPanel::on_create() {
     instance = this;

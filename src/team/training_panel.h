@@ -6,7 +6,7 @@
 
 class TrainingPanel : public tl::ComponentT<TrainingPanel> {
 public:
-    static tl::Ref<TrainingPanel> instance;
+    static thread_local tl::Ref<TrainingPanel> instance;
     tl::Ref<tl::RectTransform> rectTransform;
     float top = 0;
     float panelHeight = 0;

@@ -1,6 +1,6 @@
 #include "training/camera_controller.h"
 
-tl::Ref<CameraController> CameraController::instance;
+thread_local tl::Ref<CameraController> CameraController::instance;
 
 void CameraController::on_create() {
     instance = this;

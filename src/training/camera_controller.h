@@ -6,7 +6,7 @@
 
 class CameraController : public tl::ComponentT<CameraController> {
 public:
-    static tl::Ref<CameraController> instance;
+    static thread_local tl::Ref<CameraController> instance;
     void on_create() override;
     void ChangeCameraFov(float value, bool instant);
 

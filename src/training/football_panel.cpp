@@ -19,7 +19,7 @@
 #include "training/midfielder_behaviour.h"
 #include "training/player.h"
 
-tl::Ref<FootballPanel> FootballPanel::instance;
+thread_local tl::Ref<FootballPanel> FootballPanel::instance;
 
 namespace {
 bool faces_camera(PositionEnum p) { return p == PositionEnum::Atk || p == PositionEnum::Mid; }

@@ -13,7 +13,7 @@ class FieldCard;
 
 class FootballPanel : public tl::ComponentT<FootballPanel> {
 public:
-    static tl::Ref<FootballPanel> instance;
+    static thread_local tl::Ref<FootballPanel> instance;
     tl::Ref<tl::Image> expFillImg;
     tl::Ref<tl::Image> posImg;
     tl::Ref<tl::Text> levelText;

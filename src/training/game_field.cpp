@@ -1,3 +1,3 @@
 #include "training/game_field.h"
 
-tl::Ref<GameField> GameField::instance;
+thread_local tl::Ref<GameField> GameField::instance;

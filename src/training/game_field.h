@@ -6,7 +6,7 @@
 
 class GameField : public tl::ComponentT<GameField> {
 public:
-    static tl::Ref<GameField> instance;
+    static thread_local tl::Ref<GameField> instance;
     // 0: one side of the field, 1: the centre where every model stands, 2: the other side.
     std::vector<tl::Ref<tl::Object>> spawnPositions;
     std::vector<tl::Ref<tl::Object>> fieldToGoPositions;  // the stadium's place per position

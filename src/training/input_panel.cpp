@@ -1,4 +1,4 @@
 #include "training/input_panel.h"
 
-tl::Ref<InputPanel> InputPanel::instance;
-float InputPanel::valX = 0;
+thread_local tl::Ref<InputPanel> InputPanel::instance;
+thread_local float InputPanel::valX = 0;

@@ -7,10 +7,10 @@
 
 class InputPanel : public tl::ComponentT<InputPanel>, public tl::PointerHandler {
 public:
-    static tl::Ref<InputPanel> instance;
+    static thread_local tl::Ref<InputPanel> instance;
     tl::Ref<tl::Object> tutorial;
     float horizontal = 0;
-    static float valX;
+    static thread_local float valX;
 
     void on_create() override { instance = this; }
     void AddPositions() {}

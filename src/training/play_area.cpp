@@ -5,7 +5,7 @@
 #include "platform/core/object.h"
 #include "settings/upper_panel.h"
 
-tl::Ref<PlayArea> PlayArea::instance;
+thread_local tl::Ref<PlayArea> PlayArea::instance;
 
 void PlayArea::GameStart() {
     LevelManager::gamestate = GameState::Normal;

@@ -5,7 +5,7 @@
 
 class PlayArea : public tl::ComponentT<PlayArea> {
 public:
-    static tl::Ref<PlayArea> instance;
+    static thread_local tl::Ref<PlayArea> instance;
     void on_create() override { instance = this; }
     void GameStart();
 };

@@ -7,11 +7,14 @@
 #include "core/level_manager.h"
 #include "platform/core/input.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/pointer_router.h"
 #include "team/card.h"
+#include "team/player_select_ui.h"
 #include "training/football_panel.h"
 #include "training/midfielder_behaviour.h"
 
-tl::Ref<Player> Player::instance;
+thread_local tl::Ref<Player> Player::instance;
 
 namespace {
 // Skin colour changes: this model's own material only.
@@ -23,6 +26,15 @@ tl::Tween skin_to(const tl::Ref<tl::MeshRenderer>& skin, tl::Color color, float 
                   color, duration)
         .bind(skin->object());
 }
+
+// The player list and its prompt show over the training view: a press on them picks a
+// player, and is no training effort.
+bool PressOnPlayerList(const tl::Input& input) {
+    if (!PlayerSelectUI::instance) return false;
+    const tl::Graphic* hit = tl::service<tl::PointerRouter>().raycast(input.pointer_position());
+    return hit && hit->object().is_child_of(PlayerSelectUI::instance->object());
+}
+
 }  // namespace
 
 void Player::on_create() { instance = this; }
@@ -30,7 +42,7 @@ void Player::on_create() { instance = this; }
 void Player::update() {
     const tl::Input& input = tl::service<tl::Input>();
     if (input.pointer_down()) {
-        if (currentlyTraining) {
+        if (currentlyTraining && !PressOnPlayerList(input)) {
             if (FootballPanel::instance) FootballPanel::instance->CloseTapObject();
             reduceClickTween.kill();
             rampTraining = true;
@@ -46,25 +58,20 @@ void Player::update() {
     }
 }
 
-void Player::on_app_pause(bool paused) {
-    if (paused) PutMovingCardsBackForSave();
-}
-void Player::on_app_focus(bool focused) {
-    if (!focused) PutMovingCardsBackForSave();
-}
-void Player::on_app_quit() { PutMovingCardsBackForSave(); }
-
-void Player::PutMovingCardsBackForSave() {
-    const auto taken = [this](int slot) {
-        return std::any_of(ownedCards.begin(), ownedCards.end(),
-                           [slot](const tl::Ref<Card>& c) { return c && c->cardData->lastPosIndex == slot; });
-    };
+int Player::SlotToSave(const CardData& record) const {
+    if (record.lastPosIndex != -1) return record.lastPosIndex;
     // Only pitch cards in flight: lifted (or flying back) off their slot, the record says
-    // "hand" while the card is not in it. Wherever it lands next writes the record again.
+    // "hand" while the card is not in it.
     for (const tl::Ref<Card>& card : ownedCards) {
-        if (!card || card->isOnCardPanel || card->SlotBeforeDrag() < 0 || card->cardData->lastPosIndex != -1) continue;
-        if (!taken(card->SlotBeforeDrag())) card->cardData->lastPosIndex = card->SlotBeforeDrag();
+        if (!card || card->cardData.get() != &record) continue;
+        const int slot = card->SlotBeforeDrag();
+        if (card->isOnCardPanel || slot < 0) return -1;
+        const bool taken = std::any_of(ownedCards.begin(), ownedCards.end(), [slot](const tl::Ref<Card>& c) {
+            return c && c->cardData->lastPosIndex == slot;
+        });
+        return taken ? -1 : slot;
     }
+    return -1;
 }
 
 void Player::StartInputTween(int savedIdx) {

@@ -8,6 +8,7 @@
 #include "platform/tween/tween.h"
 
 class Card;
+class CardData;
 class TrainingCard;
 class MidfielderBehaviour;
 
@@ -15,7 +16,7 @@ class Player : public tl::ComponentT<Player> {
 public:
     tl::Ref<Card> selectedCard;
     tl::Ref<TrainingCard> trainingCard;
-    static tl::Ref<Player> instance;
+    static thread_local tl::Ref<Player> instance;
     std::vector<tl::Ref<Card>> ownedCards;
     std::vector<tl::Ref<tl::Object>> playerModels;
     int clickCount = 0;
@@ -29,21 +30,18 @@ public:
 
     void on_create() override;
     void update() override;
-    void on_app_pause(bool paused) override;
-    void on_app_focus(bool focused) override;
-    void on_app_quit() override;
 
     void StartInputTween(int savedIdx);
     void StopInputTween(bool restart, float duration);
     int CalculateOwnedCardsPowerAverage();
     // True while a tired player rests, until his drill starts again or is stopped.
     bool Resting() const { return resting; }
+    // The slot a record is saved with. A save while a pitch card is lifted or on its way
+    // must not keep it off the pitch: it is saved on the slot it left, unless another card
+    // has taken that one. Wherever it lands, the next save writes.
+    int SlotToSave(const CardData& record) const;
 
 private:
-    // A save while a pitch card is lifted or on its way must not keep it off the pitch:
-    // its record goes back to the slot it left. Runs before the level manager saves,
-    // which is created after this controller and so hears the same event later.
-    void PutMovingCardsBackForSave();
     void StartCooling();
     void EffortStep();
     tl::Ref<MidfielderBehaviour> modelToChange;

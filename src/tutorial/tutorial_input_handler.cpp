@@ -179,8 +179,12 @@ void TutorialInputHandler::update() {
         if (panel.currentFinger) tl::kill_tweens(panel.currentFinger->object());
         panel.CloseCurrentTutorialState();
         AdvanceAfter(0.5f);
+        card.MouseRelease();
+    } else {
+        // Anywhere else he goes back to the bench: no player of the eleven makes room for
+        // a drop the step does not take, and the steps after it stay about the signing.
+        card.DropBackToHand();
     }
-    card.MouseRelease();
     tl::Ref<TutorialInputHandler> self = this;
     tl::delay(0.5f, [self] {
         if (self) self->cardCanBeInteracted = true;
@@ -201,6 +205,8 @@ void TutorialInputHandler::CompleteTutorial() {
         SidePanelsParent::instance->shopBut->set_interactable(true);
         SidePanelsParent::instance->benchBut->set_interactable(true);
     }
+    // The bench was opened for the signing; the squad comes back without it in the way.
+    if (CardPanel::instance && CardPanel::instance->isOpen) CardPanel::instance->OpenCloseUI();
     // The match button follows the team power display: let it look at the pitch now.
     if (TeamScorePanel::instance) TeamScorePanel::instance->RecalculateAll();
     // Strikers were free while the tutorial ran; the new offers carry their real prices.

@@ -5,8 +5,9 @@
 #include "core/level_manager.h"
 #include "platform/core/log.h"
 #include "team/side_panels_parent.h"
+#include "tutorial/tutorial_input_handler.h"
 
-tl::Ref<TutorialPanel> TutorialPanel::instance;
+thread_local tl::Ref<TutorialPanel> TutorialPanel::instance;
 
 int TutorialPanel::ResumeStep(const GameData& data, int stepCount) {
     const int stored = data.lastTutorialState;
@@ -19,6 +20,18 @@ int TutorialPanel::ResumeStep(const GameData& data, int stepCount) {
     return step;
 }
 
+int TutorialPanel::StepFlagged(bool TutorialInputHandler::*flag) const {
+    for (int i = 0; i < object().child_count(); ++i) {
+        const auto* handler = object().child(i)->get_component<TutorialInputHandler>();
+        if (handler && handler->*flag) return i;
+    }
+    return -1;
+}
+
+int TutorialPanel::StepAfterSigning(const CardData& signing) const {
+    return StepFlagged(signing.lastPosIndex < 0 ? &TutorialInputHandler::openBench : &TutorialInputHandler::openTrainUI);
+}
+
 void TutorialPanel::TakeStepParts() {
     tl::Object& step = *object().child(tutorialState);
     currentArea = step.child(0)->get_component<tl::Image>();
@@ -28,7 +41,14 @@ void TutorialPanel::TakeStepParts() {
 }
 
 void TutorialPanel::on_start() {
-    tutorialState = ResumeStep(*LevelManager::instance->gameData, object().child_count());
+    LevelManager& level = *LevelManager::instance;
+    tutorialState = ResumeStep(*level.gameData, object().child_count());
+    // A restart after the signing keeps him (the level manager kept the squad): the guide
+    // goes on from where he stands.
+    if (const int signing = level.FirstSigning(); signing >= 0) {
+        const int step = StepAfterSigning(*level.allCards->at(static_cast<size_t>(signing)));
+        if (step >= 0) tutorialState = step;
+    }
     TakeStepParts();
     bgImg = object().get_component<tl::Image>();
     if (!SidePanelsParent::instance) {

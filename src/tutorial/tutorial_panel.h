@@ -6,11 +6,13 @@
 #include "platform/ui/text.h"
 
 class Card;
+class CardData;
 class GameData;
+class TutorialInputHandler;
 
 class TutorialPanel : public tl::ComponentT<TutorialPanel> {
 public:
-    static tl::Ref<TutorialPanel> instance;
+    static thread_local tl::Ref<TutorialPanel> instance;
     tl::Ref<tl::Text> currentText;
     tl::Ref<tl::Image> currentFinger;
     tl::Ref<tl::Image> currentArea;
@@ -29,4 +31,9 @@ public:
 
 private:
     void TakeStepParts();
+    // Where a guide that already holds its signing goes on: at the bench step while he
+    // waits on the bench, at the step that opens his card once he is on the pitch; -1 when
+    // the overlay has no such step.
+    int StepAfterSigning(const CardData& signing) const;
+    int StepFlagged(bool TutorialInputHandler::*flag) const;
 };

@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# The Debian package of this build: its files, its desktop entry, and the installed game
-# run headless from a private root, finding its pictures and sounds beside itself.
+# The Debian package of this build: its files (every picture and sound of the game's list,
+# once), its desktop entry, and the installed game run headless from a private root,
+# finding its pictures and sounds beside itself.
 source "$(dirname "$0")/common.bash"
 build=$(cd "$(dirname "$bin")" && pwd)
 cd "$scratch"
 command -v dpkg-deb > /dev/null || fail "dpkg-deb is needed"
 
-cpack --config "$build/CPackConfig.cmake" -B pkg > cpack.log 2>&1 || fail "cpack failed: $(tail -5 cpack.log)"
+# Packed quickly: the test build's binary is large, and xz's time says nothing of the contents.
+cpack --config "$build/CPackConfig.cmake" -B pkg -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip > cpack.log 2>&1 ||
+    fail "cpack failed: $(tail -5 cpack.log)"
 deb=$(ls pkg/touchline_*_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' > files.txt
 for f in usr/games/touchline usr/share/applications/touchline.desktop \
     usr/share/icons/hicolor/256x256/apps/touchline.png usr/share/games/touchline/Scriptables/LevelAsset.json \
-    usr/share/games/touchline/Sounds/GoalSound.wav usr/share/games/touchline/Cards/Card0.png \
-    usr/share/games/touchline/UI/Pitch.png; do
+    usr/share/games/touchline/Resources.txt; do
     grep -qx "$f" files.txt || fail "the package lacks $f"
 done
+# Every picture and sound of the game's list, each once, in the form the game reads.
+grep -v '^ *\(#\|$\)' "$here/../../assets/Resources.txt" | while read -r path; do
+    case $path in Sounds/*) f=$path.wav ;; *) f=$path.pixels ;; esac
+    grep -qx "usr/share/games/touchline/$f" files.txt || fail "the package lacks $f"
+done
 ! grep -q 'stamp$' files.txt || fail "build stamps in the package"
+! grep 'usr/share/games/.*\.png$' files.txt || fail "pictures shipped twice (PNGs beside the game's own form)"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section: $(dpkg-deb -f "$deb" Section)"
 dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-2.0-0' || fail "depends: $(dpkg-deb -f "$deb" Depends)"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -164,7 +165,6 @@ TEST_F(LevelManagerTest, ALaterStartDuringTheTutorialStartsTheSquadOverAndPlaces
     start();
     quit();
     edit("Card3.json", {{"lastPosIndex", -1}, {"overall", 9}});
-    edit("Card12.json", {{"isOwnedByPlayer", true}});
     edit("GameData.json", {{"enemyPowerIndex", 3}, {"lastEnemyPower", 24}, {"lastTutorialState", 1}});
 
     start();
@@ -339,4 +339,50 @@ TEST_F(LevelManagerTest, AReloadWhileTrainingRunsFastStartsTheSquadScreenAtNorma
     rt->engine().load_scene(0);
     frames(3);
     EXPECT_FLOAT_EQ(rt->engine().time().time_scale, 1.0f);
+}
+
+TEST_F(LevelManagerTest, APowerCutAtAnyMomentOfTrainingLosesAtMostTheLastSecond) {
+    // What the files would hold if the game stopped now: every record's text and the coins.
+    auto in_memory = [&] {
+        std::string s;
+        for (const auto& c : roster()) s += c->DumpJson();
+        return s + progress().DumpJson() + std::to_string(GameManager::TotalCoin());
+    };
+    size_t roster_size = 0;
+    auto on_disk = [&] {
+        std::string s;
+        for (size_t i = 0; i < roster_size; ++i)
+            s += tl::read_text_file(file(LevelManager::CardFileName(static_cast<int>(i))));
+        const auto prefs = nlohmann::json::parse(tl::read_text_file(file("prefs.json")));
+        return s + tl::read_text_file(file("GameData.json")) + std::to_string(prefs.value("totalCoin", 0));
+    };
+    std::mt19937 random(19);
+    int changes = 0;
+    for (int run = 0; run < 6; ++run) {
+        const int cut_at = std::uniform_int_distribution<int>(60, 1500)(random);
+        SCOPED_TRACE(testing::Message() << "power cut after " << cut_at << " frames of training");
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(e.path());
+        start_past_welcome();
+        tap(centre("Canvas/UIMain/Field/Positions/Slot[5]/Card"));
+        seconds(1);
+        tap(centre("Canvas/UIMain/TrainingCard/Train"));
+        seconds(2);
+        ASSERT_TRUE(Player::instance->currentlyTraining);
+        roster_size = roster().size();
+        // Holds of 1.5 s and rests of 1 s: balls, experience, level-ups and their coins.
+        std::vector<std::string> seen;
+        for (int f = 0; f < cut_at; ++f) {
+            if (f % 150 == 0) rt->input().feed_pointer_down({540, 1100});
+            if (f % 150 == 90) rt->input().feed_pointer_up();
+            frames(1);
+            seen.push_back(in_memory());
+            if (f > 0 && seen[static_cast<size_t>(f)] != seen[static_cast<size_t>(f - 1)]) ++changes;
+        }
+        rt.reset();  // no quit, no save of its own
+        const std::string saved = on_disk();
+        bool recent = false;
+        for (int f = std::max(0, cut_at - 61); f < cut_at; ++f) recent = recent || seen[static_cast<size_t>(f)] == saved;
+        EXPECT_TRUE(recent) << "the files hold a state older than a second";
+    }
+    EXPECT_GT(changes, 20) << "training changed the records and the coins as it went";
 }

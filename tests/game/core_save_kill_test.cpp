@@ -219,3 +219,38 @@ TEST_F(SaveKill, RandomKillsOfTheWriterAlwaysLeaveOneCompletedSave) {
     std::cout << "[ kills ] " << kills << " random kills of the writer, " << completed_seen << " folders checked, "
               << files_checked << " files, last save number " << last_gen << ", 0 inconsistent\n";
 }
+
+// A headless run stopped by the system closes as a player closes the window: its play is
+// saved and it exits 0, instead of dying with the signal.
+TEST_F(SaveKill, AHeadlessRunStoppedBySigtermOrSighupSavesAndExitsCleanly) {
+    const fs::path script = dir / "idle.txt";
+    put(script, "wait 600\n");
+    for (const int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGHUP");
+        const fs::path data = dir / ("data" + std::to_string(sig));
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl(TOUCHLINE_BINARY, TOUCHLINE_BINARY, "--headless", "--seed", "1", "--data-dir", data.c_str(),
+                    "--script", script.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The first start has saved its squad: the game is running.
+        for (int i = 0; i < 6000 && !fs::exists(data / tl::SaveStore::kBackup); ++i) {
+            const timespec tick{0, 10 * 1000 * 1000};
+            ::nanosleep(&tick, nullptr);
+        }
+        ASSERT_TRUE(fs::exists(data / tl::SaveStore::kBackup));
+        ::kill(pid, sig);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        tl::SaveFiles files;
+        ASSERT_EQ(check_whole(data, files), "");
+        // The first start's count is stored after its first save, with the next one.
+        EXPECT_EQ(nlohmann::json::parse(files.at("prefs.json")).value("firstStart", 0), 1);
+    }
+}

@@ -1,8 +1,7 @@
 // Scene loads happen under the transition's cover: the frames drawn right after a load
 // (at start-up, on the way to the match and on the way back) show the cover whole, never
 // the new scene's bare layout before its start-up has filled it.
-#include <stb_image.h>
-
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "core/transition_ui.h"
 #include "game_fixture.h"
 #include "match/score_board.h"
+#include "support/picture.h"
 
 namespace {
 
@@ -21,18 +21,15 @@ protected:
     // screen, around the badge in the middle and below the result banner that rides the
     // cover back from a match, all in the cover's colour.
     bool covered(const std::string& name) {
-        const auto path = dir / (name + ".png");
-        if (!rt->screenshot(path)) {
+        const tl::test::Picture pic = tl::test::capture(*rt);
+        if (pic.empty()) {
             ADD_FAILURE() << "no picture of " << name;
             return false;
         }
-        int w = 0, h = 0, n = 0;
-        std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(path.string().c_str(), &w, &h, &n, 3), stbi_image_free);
-        if (!px) return false;
         const int points[][2] = {{20, 20},    {540, 150},  {1060, 40},  {60, 960},   {1020, 960},
                                  {300, 1400}, {800, 1650}, {540, 1850}, {1060, 1900}, {540, 1300}};
         for (const auto& p : points) {
-            const unsigned char* c = px.get() + (static_cast<size_t>(p[1]) * static_cast<size_t>(w) + static_cast<size_t>(p[0])) * 3;
+            const uint8_t* c = pic.px(p[0], p[1]);
             // The cover's night green, 0B2A22.
             if (std::abs(c[0] - 0x0B) > 3 || std::abs(c[1] - 0x2A) > 3 || std::abs(c[2] - 0x22) > 3) return false;
         }

@@ -95,8 +95,9 @@ TEST(MatchSimulator, TheWinRateNeverFallsAsTheTeamGrowsStronger) {
     EXPECT_EQ(bands[1].wins, 0);
 }
 
-// Workers are separate processes; the table does not depend on how many there are.
-TEST(MatchSimulator, WorkersPlayTheSameMatchesAsOneProcess) {
+// Workers are threads of this process, each with a game of its own; the table does not
+// depend on how many there are.
+TEST(MatchSimulator, WorkerThreadsPlayTheSameMatchesAsOne) {
     SimulationOptions o = options_for("eager", 1);
     const SimulationReport alone = run_simulation(o);
     o.workers = 2;

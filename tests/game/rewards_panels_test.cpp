@@ -21,6 +21,8 @@
 #include "rewards/victory_panel.h"
 #include "scenes/reward_panels.h"
 #include "settings/upper_panel.h"
+#include "shop/new_shop_panel.h"
+#include "shop/shop_card.h"
 #include "training/input_panel.h"
 #include "training/play_area.h"
 
@@ -139,6 +141,51 @@ TEST_F(RewardsTest, KeyVOpensTheVictoryPanelAndCollectingPaysTheLevelRewardThenR
     ASSERT_TRUE(VictoryPanel::instance);
     EXPECT_FALSE(active(kVictory)) << "the new scene starts with the panel hidden";
     EXPECT_EQ(text("Canvas/UIMain/TopBar/UpperPanel/Level"), "Lv. 4");
+}
+
+TEST_F(RewardsTest, EveryButtonThatReloadsKeepsWhatWasPlayedBeforeIt) {
+    struct Case {
+        const char* name;
+        std::string button;
+        bool lost;
+        int reward;  // at level 1
+    };
+    const Case cases[] = {{"COLLECT", kCollect, false, 60}, {"CLAIM", kBonusButton, false, -1},
+                          {"TRY AGAIN", kLose + "/Retry", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_at_level(1);
+        GameManager::TotalCoin(1000);
+        // A signing, long before the button.
+        NewShopPanel& shop = *NewShopPanel::instance;
+        ShopCard& offer = *shop.cardsInShop.at(1);
+        const int price = offer.cardValue;
+        const std::shared_ptr<CardData> signing = LevelManager::instance->allCards->at(static_cast<size_t>(offer.savedIndex));
+        shop.OpenBuyPrompt(offer);
+        shop.BuyAccepted(false);
+        ASSERT_TRUE(signing->isOwnedByPlayer);
+        seconds(5);
+        if (c.lost) LevelManager::instance->Fail();
+        else key_v();
+        seconds(1.1f);
+        ASSERT_TRUE(active(c.button));
+        const int reward = c.reward >= 0 ? c.reward : Bonus::instance->multiplyCoin;
+        tap(centre(c.button));
+        // Training pays for a level-up a moment before the reload.
+        seconds(c.lost ? 0.9f : 1.9f);
+        CardData& trained = *LevelManager::instance->allCards->at(5);
+        trained.currentLevel = 2;
+        trained.overall = 2;
+        tl::Ref<LevelManager> before = LevelManager::instance;
+        seconds(0.2f);
+        ASSERT_FALSE(before) << "reloaded";
+        const auto& roster = *LevelManager::instance->allCards;
+        EXPECT_TRUE(roster.at(static_cast<size_t>(signing->indexInManager))->isOwnedByPlayer);
+        EXPECT_EQ(roster.at(5)->currentLevel, 2);
+        EXPECT_EQ(GameManager::TotalCoin(), 1000 - price + reward);
+        EXPECT_EQ(Player::instance->ownedCards.size(), 12u);
+        quit();
+    }
 }
 
 TEST_F(RewardsTest, TheBonusMeterFollowsItsZonesAndClaimingPaysItAndFreezesIt) {

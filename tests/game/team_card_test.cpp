@@ -74,7 +74,7 @@ TEST_F(TeamTest, WithoutTutorialPermissionAPressOpensNoPopupButStillDrags) {
     EXPECT_EQ(card_on(6), &card);
 }
 
-// ----- a press on a hand card: which way the pointer went when the hold delay ended ------
+// ----- a press on a hand card: which way the pointer first moves, and when -------------
 
 namespace {
 
@@ -94,7 +94,7 @@ class HandPressTest : public TeamTest, public ::testing::WithParamInterface<Hand
 
 }  // namespace
 
-TEST_P(HandPressTest, DirectionAtTheEndOfTheHoldDelayDecides) {
+TEST_P(HandPressTest, TheFirstMoveDecidesUnlessALongPressOpensThePopupFirst) {
     const HandPress& c = GetParam();
     start_with_full_hand();
     open_hand();
@@ -136,7 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
         HandPress{"ThirtyDegreesUp", 0, 150, 400, 0.3f, true, false},
         HandPress{"StraightUp", 0, 90, 400, 0.3f, true, false},
         HandPress{"StraightDown", 0, -90, 120, 0.1f, true, false},
-        HandPress{"StillThenUp", 0.12f, 90, 400, 0.2f, false, false},
+        // A finger rests a moment before it moves: a rest shorter than a long press drags.
+        HandPress{"StillThenUp", 0.12f, 90, 400, 0.2f, true, false},
+        HandPress{"RestThenUp", 0.2f, 90, 400, 0.3f, true, false},
+        HandPress{"LongerRestThenDown", 0.35f, -90, 120, 0.1f, true, false},
+        HandPress{"RestThenSideways", 0.3f, 180, 400, 0.3f, false, false},
+        HandPress{"LongPressThenUp", 0.55f, 90, 400, 0.3f, false, true},
         HandPress{"HeldStill", 0.25f, 0, 0, 0, false, true}),
     [](const ::testing::TestParamInfo<HandPress>& info) { return std::string(info.param.name); });
 
@@ -300,19 +305,22 @@ TEST_F(TeamTest, BottomEdgeOpensTheHandForACarriedCardButNotForAPressOnTheKeeper
 
 // ----- closing the game in the middle of a drag ------------------------------------------
 
-// The game saves as it closes; a card that is lifted or still flying at that moment is
-// saved on the slot it left, so the next start shows the squad as it was before the drag.
+// The game saves as it closes, and as play goes on; a card that is lifted or still flying
+// at that moment is saved on the slot it left, so the next start shows the squad as it
+// was before the drag.
 TEST_F(TeamTest, ClosingTheGameMidDragKeepsTheSquadAsItWasBeforeTheDrag) {
     const tl::Vec2 open_pitch{540, 450};  // among the attackers: no slot for a defender
     struct Case {
         const char* moment;
         bool release;
         bool onTeamMate;
+        bool powerCut;  // no quit: only the saves made during play count
     };
     const Case cases[] = {
-        {"lifted, the finger still down", false, false},
-        {"released over open pitch, flying home", true, false},
-        {"dropped on a team-mate, both flying", true, true},
+        {"lifted, the finger still down", false, false, false},
+        {"released over open pitch, flying home", true, false, false},
+        {"dropped on a team-mate, both flying", true, true, false},
+        {"lifted for a second, then the power goes", false, false, true},
     };
     start_past_welcome();
     for (const Case& c : cases) {
@@ -328,7 +336,12 @@ TEST_F(TeamTest, ClosingTheGameMidDragKeepsTheSquadAsItWasBeforeTheDrag) {
             up();
             frames(2);
         }
-        quit();
+        if (c.powerCut) {
+            hold_at(to, 1.0f);
+            rt.reset();
+        } else {
+            quit();
+        }
         start();
         EXPECT_EQ(record(2).lastPosIndex, 2);
         EXPECT_EQ(record(3).lastPosIndex, 3);

@@ -153,3 +153,37 @@ TEST_F(TrainingTest, PlayerListFromTheSquadScreenGoesIntoTrainingWithTheChosenPl
               "Do you want to train with <color=green><b>" + record(kKeeper).cardName + "</b></color> ?")
         << "the last trained player is not in training any more";
 }
+
+TEST_F(TrainingTest, APressOnTheListOrItsPromptIsNoTrainingEffort) {
+    enter_training(kAttacker);
+    open_list_from_training();
+    const auto hold = [&](tl::Vec2 at) {
+        down(at);
+        for (int i = 0; i < 72; ++i) move(at);  // 1.2 s: six effort steps and more
+        EXPECT_EQ(Player::instance->clickCount, 0);
+        EXPECT_FLOAT_EQ(rt->engine().time().time_scale, 1.0f);
+        EXPECT_FALSE(Player::instance->Resting());
+        up();
+    };
+    {
+        SCOPED_TRACE("a row of the list");
+        hold(centre(row_of(kMidfielder).object()));
+    }
+    seconds(0.6f);
+    ASSERT_TRUE(prompt_button("Accept").active_in_hierarchy()) << "the row's tap opened its prompt";
+    {
+        SCOPED_TRACE("the prompt");
+        hold(centre(kPrompt));
+    }
+    tap(centre(prompt_button("Refuse")));
+    seconds(0.6f);
+    tap(centre("Canvas/PlayerSelectUI/ListBackdrop/List/Close"));
+    seconds(0.8f);
+    ASSERT_FALSE(list().open());
+
+    // With the list gone, a press on the field trains again.
+    down({540, 1100});
+    for (int i = 0; i < 30; ++i) move({540, 1100});
+    EXPECT_GT(Player::instance->clickCount, 0);
+    up();
+}

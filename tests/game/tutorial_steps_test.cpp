@@ -1,8 +1,6 @@
 // The first-run tutorial as a player meets it: how near a press must land, the drag onto
 // the striker's slot, where a restart resumes, a stored step that no step has, and the
 // shade that leaves the ringed button bright.
-#include <stb_image.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -12,12 +10,15 @@
 #include <nlohmann/json.hpp>
 
 #include "core/game_data.h"
+#include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "game_fixture.h"
 #include "platform/io/files.h"
+#include "support/picture.h"
 #include "team/card.h"
 #include "team/card_panel.h"
 #include "training/player.h"
+#include "training/training_card.h"
 #include "tutorial/tutorial_panel.h"
 #include "tutorial/tutorial_target.h"
 
@@ -30,8 +31,10 @@ constexpr const char* kSlot = "Canvas/UIMain/Field/Positions/Slot";
 
 class TutorialTest : public GameTest {
 protected:
-    // A later start at a stored tutorial step, past the opening animation.
+    // A later start at a stored tutorial step of a new squad, past the opening animation.
     void start_at(int step) {
+        rt.reset();
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(e.path());
         start();
         quit();
         nlohmann::ordered_json j = nlohmann::ordered_json::parse(tl::read_text_file(file("GameData.json")));
@@ -48,9 +51,11 @@ protected:
     void tap_on(const std::string& path) { tap(centre(path)); }
     tl::Vec2 slot(int index) { return centre(kSlot + std::string("[") + std::to_string(index) + "]"); }
     // A drag that rests at its end for half a second before letting go, so that the card
-    // has caught up with the finger when it is dropped.
-    void drag_and_rest(tl::Vec2 from, tl::Vec2 to) {
+    // has caught up with the finger when it is dropped; `still`: seconds the finger rests
+    // on the card before it moves.
+    void drag_and_rest(tl::Vec2 from, tl::Vec2 to, float still = 0) {
         down(from);
+        for (int i = 0; i < static_cast<int>(still * 60); ++i) move(from);
         for (int i = 1; i <= 60; ++i) move(from + (to - from) * (static_cast<float>(i) / 60));
         frames(30);
         up();
@@ -94,30 +99,51 @@ TEST_F(TutorialTest, APressCountsOnlyWhenItLandsInsideTheStepsReach) {
     }
 }
 
-TEST_F(TutorialTest, TheDragStepWaitsForAStrikerOnTheStrikersSlot) {
+TEST_F(TutorialTest, TheDragStepTakesTheSigningOnlyOntoTheRingedSlotAndPushesNobodyOut) {
     start_at(3);
     const int striker = reach_drag_step();
     ASSERT_GE(striker, 0);
 
-    // An attacker dropped on a midfield slot goes back to the bench.
-    drag_and_rest(area(), slot(8));
-    EXPECT_EQ(step(), 6);
-
-    seconds(0.6f);
-    EXPECT_EQ(roster(striker).lastPosIndex, -1);
-
-    // The other striker's slot: he swaps in, and the striker who stood there waits on the
-    // bench for the next try, half a second later.
-    drag_and_rest(area(), slot(9));
-    seconds(1.0f);
-    EXPECT_EQ(step(), 6);
-    EXPECT_EQ(roster(striker).lastPosIndex, 9);
-    ASSERT_EQ(CardPanel::instance->cardsInContent.size(), 1u);
+    // Let go anywhere else (midfield, the other striker, between the two), he goes back to
+    // the bench, and the eleven stay where they stand.
+    const tl::Vec2 elsewhere[] = {slot(8), slot(9), (slot(9) + slot(10)) * 0.5f, slot(6)};
+    for (const tl::Vec2 at : elsewhere) {
+        SCOPED_TRACE(testing::Message() << "dropped at " << at.x << ", " << at.y);
+        drag_and_rest(area(), at);
+        seconds(0.6f);
+        EXPECT_EQ(step(), 6);
+        EXPECT_EQ(roster(striker).lastPosIndex, -1);
+        for (int i = 0; i < 11; ++i) EXPECT_EQ(roster(i).lastPosIndex, i) << "player " << i;
+        auto& hand = CardPanel::instance->cardsInContent;
+        ASSERT_EQ(hand.size(), 1u);
+        EXPECT_EQ(hand[0]->cardData->indexInManager, striker) << "the ring stays on the signing";
+    }
 
     drag_and_rest(area(), slot(10));
     seconds(0.6f);
     EXPECT_EQ(step(), 7);
-    EXPECT_EQ(CardPanel::instance->cardsInContent.size(), 1u) << "slot 10's striker went to the bench";
+    EXPECT_EQ(roster(striker).lastPosIndex, 10);
+    EXPECT_EQ(roster(10).lastPosIndex, -1) << "the striker of the ringed slot makes room on the bench";
+
+    // The steps after it are about him: his card opens, and he trains.
+    tap(area());
+    seconds(0.8f);
+    ASSERT_EQ(step(), 8);
+    EXPECT_EQ(Player::instance->trainingCard->lastData.get(), &roster(striker));
+}
+
+TEST_F(TutorialTest, TheDragStepTakesADragThatStartsAfterARest) {
+    for (const float rest : {0.2f, 0.35f, 0.8f}) {
+        SCOPED_TRACE(testing::Message() << "a rest of " << rest << " s");
+        start_at(3);
+        const int striker = reach_drag_step();
+        ASSERT_GE(striker, 0);
+        drag_and_rest(area(), slot(10), rest);
+        seconds(0.6f);
+        EXPECT_EQ(step(), 7);
+        EXPECT_EQ(roster(striker).lastPosIndex, 10);
+        quit();
+    }
 }
 
 TEST_F(TutorialTest, TheBenchStepLeavesAnOpenBenchOpen) {
@@ -137,7 +163,7 @@ TEST_F(TutorialTest, TheBenchStepLeavesAnOpenBenchOpen) {
     EXPECT_TRUE(CardPanel::instance->isOpen) << "the new striker stays in reach for the drag";
 }
 
-TEST_F(TutorialTest, ARestartResumesAtTheLastStoredStepWithTheFirstRunSquad) {
+TEST_F(TutorialTest, ARestartBeforeTheSigningResumesAtTheLastStoredStepWithTheFirstRunSquad) {
     // Quit at step 1: nothing has stored a step since the welcome.
     start();
     seconds(1.5f);
@@ -149,20 +175,73 @@ TEST_F(TutorialTest, ARestartResumesAtTheLastStoredStepWithTheFirstRunSquad) {
     EXPECT_EQ(step(), 0);
     EXPECT_TRUE(step_shown(0));
 
-    // Quit at step 6, after a signing: the tutorial resumes after the match, and the
-    // squad is the first run's again.
+    // Quit in the shop, before the signing: after the match, with the first run's squad.
     quit();
     start_at(3);
-    const int striker = reach_drag_step();
-    ASSERT_GE(striker, 0);
-    EXPECT_TRUE(roster(striker).isOwnedByPlayer);
+    tap_on(kShopButton);
+    seconds(0.7f);
+    ASSERT_EQ(step(), 4);
     quit();
     start();
     EXPECT_EQ(step(), 3);
     EXPECT_TRUE(step_shown(3));
-    EXPECT_FALSE(roster(striker).isOwnedByPlayer);
-    EXPECT_TRUE(CardPanel::instance->cardsInContent.empty());
     EXPECT_EQ(Player::instance->ownedCards.size(), 11u);
+}
+
+TEST_F(TutorialTest, ARestartAfterTheSigningKeepsHimAndGoesOnFromWhereHeStands) {
+    // Closed while he waits on the bench: the guide asks for the bench again.
+    start_at(3);
+    const int striker = reach_drag_step();
+    ASSERT_GE(striker, 0);
+    const int coins = GameManager::TotalCoin();
+    quit();
+    start();
+    seconds(1.5f);
+    EXPECT_EQ(step(), 5);
+    EXPECT_TRUE(step_shown(5));
+    EXPECT_TRUE(roster(striker).isOwnedByPlayer);
+    EXPECT_EQ(GameManager::TotalCoin(), coins);
+    auto& hand = CardPanel::instance->cardsInContent;
+    ASSERT_EQ(hand.size(), 1u);
+    EXPECT_EQ(hand[0]->cardData->indexInManager, striker);
+    tap(area());
+    seconds(0.7f);
+    ASSERT_EQ(step(), 6);
+    drag_and_rest(area(), slot(10));
+    seconds(0.6f);
+    ASSERT_EQ(step(), 7);
+
+    // Closed anywhere after the drop, even at the last step: the guide goes on at his card,
+    // which is his.
+    while (step() < 13) tutorial().ChangeTutorialState();
+    quit();
+    start();
+    seconds(1.5f);
+    EXPECT_EQ(step(), 7);
+    EXPECT_EQ(roster(striker).lastPosIndex, 10);
+    EXPECT_EQ(roster(10).lastPosIndex, -1);
+    EXPECT_EQ(Player::instance->ownedCards.size(), 12u);
+    tap(area());
+    seconds(0.8f);
+    ASSERT_EQ(step(), 8);
+    EXPECT_EQ(Player::instance->trainingCard->lastData.get(), &roster(striker));
+}
+
+TEST_F(TutorialTest, TheGuidesLastTapClosesTheBench) {
+    start_at(3);
+    reach_drag_step();
+    ASSERT_TRUE(CardPanel::instance->isOpen);
+    drag_and_rest(area(), slot(10));
+    seconds(0.6f);
+    ASSERT_EQ(step(), 7);
+    while (step() < 13) tutorial().ChangeTutorialState();
+    frames(1);
+    tap({540, 1200});
+    seconds(0.6f);
+    EXPECT_FALSE(TutorialPanel::instance);
+    EXPECT_FALSE(CardPanel::instance->isOpen);
+    const tl::Rect bench = CardPanel::instance->object().rect()->world_rect();
+    EXPECT_LE(bench.y + bench.h, 0) << "the bench has gone below the screen's edge";
 }
 
 TEST_F(TutorialTest, TheLastPressIsSavedAtOnceSoAHardKillKeepsTheTutorialDone) {
@@ -187,23 +266,6 @@ TEST_F(TutorialTest, TheShownStepsTextIsItsLabel) {
     ASSERT_TRUE(tutorial().currentText);
     EXPECT_NE(tutorial().currentText->text().find("PLAY"), std::string::npos);
 }
-
-// The screen as drawn now, by brightness (red + green + blue) at top-left screen points.
-class Picture {
-public:
-    explicit Picture(const std::filesystem::path& png)
-        : px_(stbi_load(png.string().c_str(), &w_, &h_, &n_, 3), stbi_image_free) {}
-    bool ok() const { return px_ != nullptr; }
-    int at(tl::Vec2 p) const {
-        const int x = std::clamp(static_cast<int>(p.x), 0, w_ - 1), y = std::clamp(static_cast<int>(p.y), 0, h_ - 1);
-        const unsigned char* c = px_.get() + (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 3;
-        return c[0] + c[1] + c[2];
-    }
-
-private:
-    int w_ = 0, h_ = 0, n_ = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> px_;
-};
 
 TEST_F(TutorialTest, TheShadeLeavesTheRingedButtonAsBrightAsTheGameDrawsIt) {
     struct Case {
@@ -243,14 +305,16 @@ TEST_F(TutorialTest, TheShadeLeavesTheRingedButtonAsBrightAsTheGameDrawsIt) {
             if (const tl::Object* target = rt->engine().find_path(aim->path); target && target->rect())
                 reach = std::max(reach, target->rect()->world_rect().h / 2);
         const tl::Vec2 beside = c.ring ? ring - tl::Vec2(0, reach + 40) : ring + tl::Vec2(0, 400);
-        ASSERT_TRUE(rt->screenshot(file("with.png")));
+        const tl::test::Picture with = tl::test::capture(*rt);
         tutorial().object().set_active(false);
-        ASSERT_TRUE(rt->screenshot(file("without.png")));
-        const Picture with(file("with.png")), without(file("without.png"));
-        ASSERT_TRUE(with.ok() && without.ok());
-        EXPECT_LT(with.at(beside), without.at(beside) * 0.8) << "the screen around the step is not shaded";
+        const tl::test::Picture without = tl::test::capture(*rt);
+        ASSERT_FALSE(with.empty() || without.empty());
+        const auto bright = [](const tl::test::Picture& pic, tl::Vec2 p) {
+            return pic.brightness(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        EXPECT_LT(bright(with, beside), bright(without, beside) * 0.8) << "the screen around the step is not shaded";
         if (c.ring) {
-            EXPECT_GE(with.at(ring), without.at(ring) - 6) << "the ringed button is shaded";
+            EXPECT_GE(bright(with, ring), bright(without, ring) - 6) << "the ringed button is shaded";
         }
     }
 }

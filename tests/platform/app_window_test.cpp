@@ -3,6 +3,7 @@
 
 #include "platform/app/runtime.h"
 #include "platform/app/window_loop.h"
+#include "support/ci.h"
 
 using namespace tl;
 
@@ -64,7 +65,7 @@ TEST(Window, EventsBecomeInputAndLifecycle) {
     try {
         window = open_window(rt, {540, 960, std::nullopt});
     } catch (const std::exception& e) {
-        GTEST_SKIP() << e.what();
+        TL_SKIP_UNLESS_CI(e.what());
     }
     auto frame = [&] {
         rt.step_frame(window->begin_frame(rt));

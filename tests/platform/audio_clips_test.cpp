@@ -17,8 +17,10 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/io/resource_list.h"
 #include "platform/io/resources.h"
 #include "clip_measure.h"
+#include "support/ci.h"
 
 using namespace tl;
 namespace fs = std::filesystem;
@@ -100,7 +102,10 @@ TEST_P(AudioTest, ClipsLoadByPathPlayOnceEachAndAreRecorded) {
     const size_t lines = rt.engine().log().lines().size();
     EXPECT_EQ(res.get<AudioClip>("Sounds/Nothing"), nullptr);
     EXPECT_EQ(res.get<AudioClip>("Sounds/Broken"), nullptr);
-    EXPECT_EQ(rt.engine().log().lines().size(), lines + 1) << "a broken file is reported, a missing one is not";
+    const auto& log = rt.engine().log().lines();
+    ASSERT_EQ(log.size(), lines + 2) << "each is reported, once";
+    EXPECT_NE(log[lines].find("Sounds/Nothing: no such sound in "), std::string::npos) << log[lines];
+    EXPECT_NE(log[lines + 1].find("Broken.wav: not a sound file"), std::string::npos) << log[lines + 1];
     source.play_one_shot(res.get<AudioClip>("Sounds/Nothing"));
     source.object().set_active(false);
     source.play_one_shot(pop);
@@ -120,16 +125,14 @@ INSTANTIATE_TEST_SUITE_P(HeadlessAndMixer, AudioTest, ::testing::Values(true, fa
 
 TEST(AudioGame, EveryClipOfTheGameLoads) {
     const fs::path assets = TOUCHLINE_DEFAULT_ASSET_DIR;
-    if (!fs::exists(assets / "Sounds")) GTEST_SKIP() << "the sound generator has not written " << (assets / "Sounds");
+    if (!fs::exists(assets / "Sounds")) TL_SKIP_UNLESS_CI("the sound generator has not written " << (assets / "Sounds"));
     Runtime rt({});
-    const char* names[] = {"BreakOut",        "BridgeGold",  "Failed",       "GoldFlight",
-                           "PrizeChest",      "Upgrade",     "ReachFinishCircle", "TubeCollect",
-                           "VictoryPanelMovingCoin", "VictoryPanelOpen", "BallBounce", "BallFly",
-                           "MiniSus",         "GoalSound",   "FaulSound",    "MatchStart",
-                           "CardSwipe",       "TrainingCard", "CardPop",     "ButtonSound",
-                           "TransitionSound"};
-    for (const char* n : names) {
-        auto clip = rt.get<Resources>().get<AudioClip>(std::string("Sounds/") + n);
+    std::vector<std::string> names;
+    for (const std::string& path : read_resource_list(assets / kResourceListFile))
+        if (is_sound_path(path)) names.push_back(path);
+    EXPECT_GE(names.size(), 20u) << "the list names the game's clips";
+    for (const std::string& n : names) {
+        auto clip = rt.get<Resources>().get<AudioClip>(n);
         ASSERT_TRUE(clip) << n;
         EXPECT_GT(clip->length(), 0.02f) << n;
         EXPECT_LT(clip->length(), 4.0f) << n;
@@ -142,7 +145,7 @@ TEST(AudioGame, EveryClipOfTheGameLoads) {
 // from its first moment, and stands at most 6 dB (RMS) above the quietest interface sound.
 TEST(AudioGame, TheMixSuitsSmallSpeakers) {
     const fs::path sounds = fs::path(TOUCHLINE_DEFAULT_ASSET_DIR) / "Sounds";
-    if (!fs::exists(sounds)) GTEST_SKIP() << "the sound generator has not written " << sounds;
+    if (!fs::exists(sounds)) TL_SKIP_UNLESS_CI("the sound generator has not written " << sounds);
     struct Limits {
         const char* name;
         double seconds, low, mid;

@@ -3,9 +3,6 @@
 // scene.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
-#include <filesystem>
 #include <memory>
 
 #include "demo/demo_scenes.h"
@@ -19,28 +16,16 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "scenes/game_scenes.h"
+#include "support/picture.h"
 
 using namespace tl;
-namespace fs = std::filesystem;
 
 namespace {
 
-struct Picture {
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
-    // Top-left origin, as screenshots are read.
-    Color at(int x, int y) const {
-        const unsigned char* p = data.get() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
-    }
-};
-
-Picture shoot(Runtime& rt, const std::string& name) {
-    const fs::path file = fs::path(::testing::TempDir()) / name;
-    EXPECT_TRUE(rt.screenshot(file));
-    Picture pic;
-    int n = 0;
-    pic.data.reset(stbi_load(file.string().c_str(), &pic.w, &pic.h, &n, 4));
+// The frame as drawn now; a failure when nothing could be drawn.
+test::Picture shoot(Runtime& rt) {
+    test::Picture pic = test::capture(rt);
+    EXPECT_FALSE(pic.empty()) << "nothing drawn";
     return pic;
 }
 
@@ -100,15 +85,15 @@ TEST_F(Render3dTest, ACameraSeesLitMeshesWithTheirOwnTints) {
     EXPECT_LT(left.x, right.x) << "the camera looks down -z: the world's +x is on the picture's left";
     EXPECT_NEAR(left.y, 32, 0.5f);
 
-    Picture before = shoot(rt, "cubes.png");
-    ASSERT_EQ(before.w, 96);
+    test::Picture before = shoot(rt);
+    ASSERT_EQ(before.width(), 96);
     EXPECT_TRUE(reddish(before.at(static_cast<int>(left.x), 32)));
     EXPECT_TRUE(reddish(before.at(static_cast<int>(right.x), 32)));
     EXPECT_NEAR(before.at(1, 1).b, 0x60 / 255.0f, 0.02f) << "the background";
     EXPECT_NEAR(before.at(48, 32).b, 0x60 / 255.0f, 0.02f) << "between the cubes";
 
     rt.engine().find_path("Right")->get_component<MeshRenderer>()->material().color = Color(0.1f, 0.8f, 0.1f);
-    Picture after = shoot(rt, "cubes-tinted.png");
+    test::Picture after = shoot(rt);
     EXPECT_TRUE(greenish(after.at(static_cast<int>(right.x), 32))) << "the tinted cube";
     EXPECT_TRUE(reddish(after.at(static_cast<int>(left.x), 32))) << "the other keeps its colour";
 }
@@ -139,7 +124,7 @@ TEST_F(Render3dTest, AViewInATextureShowsInTheUiWhichDrawsOverTheWorld) {
     });
     rt.engine().load_scene_now(0);
     rt.step_frame();
-    Picture pic = shoot(rt, "card.png");
+    test::Picture pic = shoot(rt);
     EXPECT_TRUE(reddish(pic.at(60, 40))) << "the main view";
     EXPECT_TRUE(greenish(pic.at(20, 20))) << "the card camera's picture in the raw image";
     const Color cover = pic.at(110, 70);
@@ -180,10 +165,10 @@ TEST_F(Render3dTest, AModelViewDrawsTwiceItsShownSizeSoItsEdgesComeOutSmoothed) 
     EXPECT_EQ(shown->texture()->height(), 160);
     // Along the diamond's slanted edges some pixels are part green, part white; a hard
     // edge would show none. None is darker than both: no dark rim round the model.
-    Picture pic = shoot(rt, "smoothed.png");
+    test::Picture pic = shoot(rt);
     int blended = 0, dark = 0;
-    for (int y = 0; y < pic.h; ++y)
-        for (int x = 0; x < pic.w; ++x) {
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x) {
             const Color c = pic.at(x, y);
             blended += c.r > 0.3f && c.r < 0.9f && c.g > 0.5f;
             dark += c.g < 0.3f;
@@ -197,9 +182,9 @@ TEST_F(Render3dTest, TheShowcaseSceneDrawsHeadless) {
     register_demos(rt);
     rt.engine().load_scene_now(kDemo3dScene);
     rt.step_seconds(1.3f);
-    Picture pic = shoot(rt, "demo3d.png");
-    ASSERT_EQ(pic.w, 1080);
-    ASSERT_EQ(pic.h, 1920);
+    test::Picture pic = shoot(rt);
+    ASSERT_EQ(pic.width(), 1080);
+    ASSERT_EQ(pic.height(), 1920);
     const Color sky = pic.at(540, 20);
     EXPECT_GT(sky.b, sky.r) << "sky at the top";
     EXPECT_TRUE(greenish(pic.at(100, 1800))) << "grass at the bottom";

@@ -15,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "support/ci.h"
 
 namespace tl {
 namespace {
@@ -81,7 +82,7 @@ protected:
 
 TEST_F(PartialRedraw, TheChangedPartDrawnAloneMatchesAWholeFrame) {
     Renderer& renderer = rt.get<Renderer>();
-    if (!renderer.render()) GTEST_SKIP() << "this machine cannot draw offscreen";
+    if (!renderer.render()) TL_SKIP_UNLESS_CI("this machine cannot draw offscreen");
     const UiMesh before = mesh();
 
     // The card moves a little and changes colour, as a held card and a blinking slot do.
@@ -212,7 +213,7 @@ TEST(RoundedPieces, DrawTheSamePictureAsWholeShapes) {
     rt.engine().load_scene_now(0);
     rt.step_frame();
     Renderer& renderer = rt.get<Renderer>();
-    if (!renderer.render()) GTEST_SKIP() << "this machine cannot draw offscreen";
+    if (!renderer.render()) TL_SKIP_UNLESS_CI("this machine cannot draw offscreen");
     for (const float scale : {1.0f, 0.3f}) {
         SCOPED_TRACE(scale);
         const int w = static_cast<int>(std::lround(kW * scale)), h = static_cast<int>(std::lround(kH * scale));
@@ -223,9 +224,9 @@ TEST(RoundedPieces, DrawTheSamePictureAsWholeShapes) {
             return px;
         };
         const std::vector<unsigned char> pieces = picture();
-        UiMeshWriter::whole_rounded_shapes = true;
+        rt.get<Ui>().whole_rounded_shapes = true;
         const std::vector<unsigned char> whole = picture();
-        UiMeshWriter::whole_rounded_shapes = false;
+        rt.get<Ui>().whole_rounded_shapes = false;
         int worst = 0;
         for (size_t i = 0; i < pieces.size(); ++i) worst = std::max(worst, std::abs(pieces[i] - whole[i]));
         EXPECT_LE(worst, 1);

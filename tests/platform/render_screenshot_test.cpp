@@ -1,10 +1,7 @@
 // Drawing a small canvas offscreen and reading its picture back.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,27 +13,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "support/picture.h"
 
 using namespace tl;
 
 namespace {
-
-struct Picture {
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
-    // Top-left origin, as screenshots are read.
-    Color at(int x, int y) const {
-        const unsigned char* p = data.get() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
-    }
-};
-
-Picture load(const std::filesystem::path& path) {
-    Picture pic;
-    int n = 0;
-    pic.data.reset(stbi_load(path.string().c_str(), &pic.w, &pic.h, &n, 4));
-    return pic;
-}
 
 void expect_color(const Color& got, const Color& want, const char* what, float tolerance = 0.03f) {
     EXPECT_NEAR(got.r, want.r, tolerance) << what;
@@ -89,11 +70,12 @@ TEST(RenderScreenshot, CanvasDrawsFilledImageLabelBlockedButtonAndOverlay) {
     overlay.wrap = false;
     rt.get<Ui>().overlay_label({0, 90, 200, 60}, "16.7 ms", overlay);
 
+    // The screenshot command's file, read back.
     const auto path = std::filesystem::path(testing::TempDir()) / "ui_canvas.png";
     ASSERT_TRUE(rt.screenshot(path));
-    const Picture pic = load(path);
-    ASSERT_EQ(pic.w, 200);
-    ASSERT_EQ(pic.h, 300);
+    const test::Picture pic = test::read_png(path);
+    ASSERT_EQ(pic.width(), 200);
+    ASSERT_EQ(pic.height(), 300);
 
     expect_color(pic.at(30, 30), Color(1, 0, 0), "filled half of the bar");
     expect_color(pic.at(90, 30), Color(0, 0, 0), "empty half of the bar");
@@ -143,10 +125,9 @@ TEST(RenderScreenshot, PassesDrawFirstAndARawImageShowsARenderTarget) {
         glClearColor(0, 0, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     });
-    const auto path = std::filesystem::path(testing::TempDir()) / "ui_render_target.png";
-    ASSERT_TRUE(rt.screenshot(path));
+    const test::Picture pic = test::capture(rt);
+    ASSERT_FALSE(pic.empty());
     EXPECT_EQ(order, std::vector<std::string>{"pass"});
-    const Picture pic = load(path);
     expect_color(pic.at(30, 60), Color(1, 0, 1), "the raw image shows the target");
     expect_color(pic.at(90, 60), Color(0, 0, 1), "the pass drew under the UI");
 }

@@ -1,6 +1,7 @@
 // The generated pictures and sounds in the build's asset folder, checked as the game will
-// read them: every clip of the game's list is a clean 44.1 kHz 16-bit mono WAV, and the
-// pictures the game asks for by path are RGBA PNGs whose 9-slice borders fit them.
+// read them: every clip of the game's list is a clean 44.1 kHz 16-bit mono WAV, every
+// picture of it is there in the game's form, 9-slice borders fit their pictures, and the
+// folder holds nothing the list leaves out.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,8 +11,11 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "platform/io/resource_list.h"
 
 namespace {
 
@@ -24,7 +28,6 @@ std::vector<uint8_t> read_bytes(const std::filesystem::path& p) {
 
 uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t be32(const uint8_t* p) { return static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
 struct Wav {
     uint16_t format = 0, channels = 0, bits = 0;
@@ -55,18 +58,21 @@ Wav read_wav(const std::filesystem::path& p) {
     return w;
 }
 
-const char* const kClips[] = {"BreakOut",    "BridgeGold", "Failed",     "GoldFlight", "PrizeChest",
-                              "Upgrade",     "ReachFinishCircle",        "TubeCollect",
-                              "VictoryPanelMovingCoin",    "VictoryPanelOpen",       "BallBounce",
-                              "BallFly",     "MiniSus",    "GoalSound",  "FaulSound",  "MatchStart",
-                              "CardSwipe",   "TrainingCard",             "CardPop",    "ButtonSound",
-                              "TransitionSound"};
+// The game's list of its pictures and sounds, split.
+std::vector<std::string> listed(bool sounds) {
+    std::vector<std::string> out;
+    for (const std::string& path : tl::read_resource_list(kAssets / tl::kResourceListFile))
+        if (tl::is_sound_path(path) == sounds) out.push_back(path);
+    return out;
+}
 
 TEST(GeneratedSounds, EveryClipIsAShortCleanMonoWav) {
     std::map<std::vector<int16_t>, std::string> seen;
-    for (const char* name : kClips) {
+    const std::vector<std::string> clips = listed(true);
+    EXPECT_GE(clips.size(), 20u) << "the list names the game's clips";
+    for (const std::string& name : clips) {
         SCOPED_TRACE(name);
-        const Wav w = read_wav(kAssets / "Sounds" / (std::string(name) + ".wav"));
+        const Wav w = read_wav(kAssets / (name + ".wav"));
         ASSERT_FALSE(w.samples.empty()) << "missing or unreadable";
         EXPECT_EQ(w.format, 1);
         EXPECT_EQ(w.channels, 1);
@@ -88,41 +94,44 @@ TEST(GeneratedSounds, EveryClipIsAShortCleanMonoWav) {
     }
 }
 
-struct Png {
+struct Picture {
     uint32_t width = 0, height = 0;
-    int bit_depth = 0, colour_type = -1;
 };
 
-Png read_png_header(const std::filesystem::path& p) {
+// The size in the header of a picture of the game's form ("TLPX", width, height, ...).
+Picture read_picture_header(const std::filesystem::path& p) {
     const auto b = read_bytes(p);
-    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Png png;
-    if (b.size() < 29 || !std::equal(signature, signature + 8, b.begin()) || std::string(b.begin() + 12, b.begin() + 16) != "IHDR")
-        return png;
-    png.width = be32(&b[16]);
-    png.height = be32(&b[20]);
-    png.bit_depth = b[24];
-    png.colour_type = b[25];
-    return png;
+    Picture picture;
+    if (b.size() < 16 || std::string(b.begin(), b.begin() + 4) != "TLPX") return picture;
+    picture.width = le32(&b[4]);
+    picture.height = le32(&b[8]);
+    return picture;
 }
 
-TEST(GeneratedPictures, EveryPictureTheGameNamesIsAnRgbaPng) {
+// The list names every picture the level asset names, and each is there in the game's form;
+// the folder holds no picture or sound the list leaves out.
+TEST(GeneratedPictures, TheListNamesEveryPictureAndSoundAndEachIsThere) {
     std::ifstream level_file(kAssets / "Scriptables/LevelAsset.json");
     ASSERT_TRUE(level_file) << "no level asset in " << kAssets;
     const auto level = nlohmann::json::parse(level_file);
-    std::vector<std::string> paths = {"Other/On_Sprite", "Other/Off_Sprite", "UI/Coin", "UI/Pitch", "UI/Finger",
-                                      "UI/Ring", "UI/Lock"};
-    for (const auto& p : level.at("cardSprites")) paths.push_back(p.get<std::string>());
-    for (const auto& p : level.at("posSprite")) paths.push_back(p.get<std::string>());
     ASSERT_EQ(level.at("cardSprites").size(), level.at("allCards").size());
+    const std::vector<std::string> pictures = listed(false);
+    std::set<std::string> all(pictures.begin(), pictures.end());
+    for (const auto& p : level.at("cardSprites")) EXPECT_TRUE(all.count(p.get<std::string>())) << p;
+    for (const auto& p : level.at("posSprite")) EXPECT_TRUE(all.count(p.get<std::string>())) << p;
 
-    for (const auto& path : paths) {
+    for (const auto& path : pictures) {
         SCOPED_TRACE(path);
-        const Png png = read_png_header(kAssets / (path + ".png"));
-        EXPECT_EQ(png.colour_type, 6) << "not an RGBA PNG";
-        EXPECT_EQ(png.bit_depth, 8);
-        EXPECT_GE(png.width, 64u);
-        EXPECT_GE(png.height, 64u);
+        const Picture picture = read_picture_header(kAssets / (path + ".pixels"));
+        EXPECT_GE(picture.width, 16u);
+        EXPECT_GE(picture.height, 16u);
+    }
+    for (const std::string& clip : listed(true)) all.insert(clip);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets)) {
+        const auto ext = entry.path().extension();
+        if (ext != ".pixels" && ext != ".wav") continue;
+        const std::string path = entry.path().lexically_relative(kAssets).replace_extension().generic_string();
+        EXPECT_TRUE(all.count(path)) << path << " is in the asset folder but not in the list";
     }
 }
 
@@ -131,17 +140,17 @@ TEST(GeneratedPictures, NineSliceBordersFitTheirPictures) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets / "UI")) {
         if (entry.path().extension() != ".json") continue;
         SCOPED_TRACE(entry.path().string());
-        auto picture = entry.path();
-        picture.replace_extension(".png");
-        const Png png = read_png_header(picture);
-        ASSERT_EQ(png.colour_type, 6) << "side file without its picture";
+        auto file = entry.path();
+        file.replace_extension(".pixels");
+        const Picture picture = read_picture_header(file);
+        ASSERT_GT(picture.width, 0u) << "side file without its picture";
         std::ifstream in(entry.path());
         const auto border = nlohmann::json::parse(in).at("border");
         ASSERT_EQ(border.size(), 4u);
         const int left = border[0], bottom = border[1], right = border[2], top = border[3];
         EXPECT_GT(left + right, 0);
-        EXPECT_LE(left + right, static_cast<int>(png.width));
-        EXPECT_LE(bottom + top, static_cast<int>(png.height));
+        EXPECT_LE(left + right, static_cast<int>(picture.width));
+        EXPECT_LE(bottom + top, static_cast<int>(picture.height));
         ++checked;
     }
     EXPECT_GT(checked, 0) << "no 9-slice pictures found";

@@ -46,7 +46,7 @@ TEST(UiDemoScreen, PlayAddsCoinsAndTheSquadScrolls) {
     EXPECT_LT(scroll->vertical_normalized_position(), 0.8f) << "scrolled down the list";
     EXPECT_EQ(demo->coins, 1350) << "the drag started on a row, not a button that pays";
 
-    const auto shot = std::filesystem::path(testing::TempDir()) / "ui_demo.png";
+    const auto shot = std::filesystem::path(::testing::TempDir()) / "ui_demo.png";
     EXPECT_TRUE(rt.screenshot(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 20000u);
 }

@@ -9,6 +9,7 @@
 
 #include "io_temp_dir.h"
 #include "platform/ui/font.h"
+#include "support/ci.h"
 
 namespace tl {
 namespace {
@@ -37,7 +38,7 @@ TEST(GlyphAtlas, HoldsEveryLatinGlyphOfBothFaces) {
     FontLibrary fonts;
     Font* regular = fonts.regular();
     Font* bold = fonts.bold();
-    if (!regular || !bold || regular == bold) GTEST_SKIP() << "the DejaVu faces are not installed";
+    if (!regular || !bold || regular == bold) TL_SKIP_UNLESS_CI("the DejaVu faces are not installed");
     std::vector<Vec4> placed;
     for (Font* face : {regular, bold}) {
         for (uint32_t c = 0x21; c <= 0xff; ++c) {

@@ -30,7 +30,7 @@ void app_icon(Output& out) {
     c.fill(disc, kInk);
     c.fill(ball, Paint::radial(kMid - Vec2{16, 18}, 72, kWhite, rgb(0xD9E0EA)));
     gloss(c, disc, 6, 0.35f);
-    out.save(c, "App/Touchline");
+    out.save_png_only(c, "App/Touchline");
 }
 
 }  // namespace

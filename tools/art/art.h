@@ -13,8 +13,11 @@ namespace art {
 // Writes pictures below the asset folder by resource path ("Badges/Atk" -> Badges/Atk.png).
 class Output {
 public:
-    explicit Output(std::string dir) : dir_(std::move(dir)) {}
+    // Pictures for the game go to `dir`, the same pictures as PNGs, for people, to `png_dir`.
+    Output(std::string dir, std::string png_dir) : dir_(std::move(dir)), png_dir_(std::move(png_dir)) {}
     void save(const Canvas& c, const std::string& path);
+    // A PNG alone, for the desktop rather than the game (the app's icon).
+    void save_png_only(const Canvas& c, const std::string& path);
     // A 9-slice side file next to the picture: border in pixels (left, bottom, right, top).
     void save_border(const std::string& path, int left, int bottom, int right, int top);
     // A text file at a resource path plus extension ("Cards/Looks.json").
@@ -22,7 +25,7 @@ public:
     std::vector<std::string> written() const;
 
 private:
-    std::string dir_;
+    std::string dir_, png_dir_;
     mutable std::mutex mutex_;
     std::vector<std::string> written_;
 };

@@ -1,8 +1,13 @@
 #include "raster.h"
 
+#include <lz4hc.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include "platform/gpu/picture_file.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -411,22 +416,35 @@ void Canvas::save_png(const std::string& path, const std::vector<uint8_t>& rgba)
     if (!stbi_write_png(path.c_str(), w_, h_, 4, rgba.data(), w_ * 4)) throw std::runtime_error("cannot write " + path);
 }
 
-// The game's quick-loading form of a picture: "TLPX", then width, height and flags as
-// little-endian 32-bit numbers (flag 1: every pixel opaque), then the RGBA rows top-down.
+// The game's own form of a picture (platform/gpu/picture_file.h): the header, then
+// bands of rows, each packed as one LZ4 block at its smallest (the build pays the time once;
+// every start unpacks as quickly whatever the level).
 void Canvas::save_pixels(const std::string& path, const std::vector<uint8_t>& rgba) const {
+    namespace pf = tl::picture_file;
     bool opaque = true;
     for (size_t i = 3; opaque && i < rgba.size(); i += 4) opaque = rgba[i] == 255;
-    const uint32_t header[3] = {static_cast<uint32_t>(w_), static_cast<uint32_t>(h_), opaque ? 1u : 0u};
     const std::filesystem::path file(path);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(path, std::ios::binary);
-    out.write("TLPX", 4);
-    for (uint32_t v : header) {
+    const auto put32 = [&out](uint32_t v) {
         const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
                            static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
         out.write(b, 4);
+    };
+    out.write(pf::kMagic, 4);
+    put32(static_cast<uint32_t>(w_));
+    put32(static_cast<uint32_t>(h_));
+    put32((opaque ? pf::kOpaque : 0u) | pf::kCompressed);
+    const size_t row = static_cast<size_t>(w_) * 4;
+    std::vector<char> packed(static_cast<size_t>(LZ4_compressBound(static_cast<int>(row * pf::kBandRows))));
+    for (int first = 0; first < h_; first += pf::kBandRows) {
+        const int bytes = static_cast<int>(row * static_cast<size_t>(std::min(pf::kBandRows, h_ - first)));
+        const int size = LZ4_compress_HC(reinterpret_cast<const char*>(rgba.data() + row * static_cast<size_t>(first)),
+                                         packed.data(), bytes, static_cast<int>(packed.size()), LZ4HC_CLEVEL_MAX);
+        if (size <= 0) throw std::runtime_error("cannot pack " + path);
+        put32(static_cast<uint32_t>(size));
+        out.write(packed.data(), size);
     }
-    out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 

@@ -1,9 +1,11 @@
 #include "platform/app/app.h"
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/app/cmdline.h"
@@ -17,6 +19,32 @@
 namespace tl {
 
 namespace {
+
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+extern "C" void on_stop_signal(int sig) {
+    // A second one ends the run at once, should the first one's closing hang.
+    if (g_stop_signal != 0) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+    g_stop_signal = sig;
+}
+
+// A run stopped by the system (SIGTERM at shutdown, SIGHUP when its terminal goes, Ctrl-C)
+// closes the way a player closes the window: the quit event, the last save, exit 0. Only
+// signals nobody catches yet are taken: the window's library turns SIGTERM and SIGINT
+// into its own quit event.
+void catch_stop_signals() {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
+        struct sigaction take {};
+        take.sa_handler = on_stop_signal;
+        sigemptyset(&take.sa_mask);
+        sigaction(sig, &take, nullptr);
+    }
+}
 
 int complain(const std::string& message, int exit_code) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -73,12 +101,15 @@ int run_app(int argc, char** argv, const GameSetup& setup, std::string_view more
         log_file.attach(runtime.engine().log());
         setup(runtime);
         const std::unique_ptr<Backend> backend = open_backend(runtime, cmd);
+        catch_stop_signals();
         std::optional<ScriptPlayer> player;
         if (script) player.emplace(std::move(*script), runtime);
         runtime.engine().load_scene_now(cmd.scene);
 
         // Update and draw until the frame that delivers quit has run.
+        bool stop_queued = false;
         while (!runtime.quit_requested()) {
+            if (g_stop_signal != 0 && !std::exchange(stop_queued, true)) runtime.queue_quit();
             const float dt = backend->begin_frame(runtime);
             if (player) player->before_frame(dt);
             runtime.step_frame(dt);

@@ -69,8 +69,28 @@ Audio::~Audio() = default;
 
 std::shared_ptr<AudioClip> Audio::load(Resources& resources, const std::string& path) {
     const auto file = resources.find_file(path, {".wav"});
-    if (!file) return nullptr;
+    if (!file) {
+        log(path + ": no such sound in " + resources.asset_dir().string());
+        return nullptr;
+    }
     const std::string name = file->string();
+    // Each clip is read once: by the mixer, converted to its own layout, when there is a
+    // device (the clip's length follows from that), else by SDL alone for its length.
+    if (device_) {
+        // Closed here: the mixer does not free the file it is given when it refuses it.
+        SDL_RWops* in = SDL_RWFromFile(name.c_str(), "rb");
+        Mix_Chunk* chunk = in ? Mix_LoadWAV_RW(in, 0) : nullptr;
+        if (in) SDL_RWclose(in);
+        if (chunk) {
+            int freq = 0, channels = 0;
+            Uint16 format = 0;
+            Mix_QuerySpec(&freq, &format, &channels);
+            const int frame_bytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+            const float length = frame_bytes > 0 && freq > 0 ? static_cast<float>(chunk->alen) / frame_bytes / freq : 0.0f;
+            return std::make_shared<AudioClip>(path, length, device_, chunk);
+        }
+    }
+    const std::string mixer_error = device_ ? Mix_GetError() : "";
     SDL_AudioSpec wav;
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
@@ -79,14 +99,10 @@ std::shared_ptr<AudioClip> Audio::load(Resources& resources, const std::string& 
         return nullptr;
     }
     SDL_FreeWAV(samples);
+    if (device_) log(name + ": the mixer cannot play it (" + mixer_error + ")");
     const int frame_bytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
     const float length = frame_bytes > 0 && wav.freq > 0 ? static_cast<float>(bytes) / frame_bytes / wav.freq : 0.0f;
-    Mix_Chunk* chunk = nullptr;
-    if (device_) {
-        chunk = Mix_LoadWAV(name.c_str());
-        if (!chunk) log(name + ": the mixer cannot play it (" + Mix_GetError() + ")");
-    }
-    return std::make_shared<AudioClip>(path, length, chunk ? device_ : nullptr, chunk);
+    return std::make_shared<AudioClip>(path, length, nullptr, nullptr);
 }
 
 void Audio::play(const AudioClip& clip, float volume) {

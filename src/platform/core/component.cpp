@@ -22,6 +22,8 @@ void Component::set_enabled(bool enabled) {
     }
 }
 
+Engine& Component::engine() const { return object().engine(); }
+
 bool Component::active_and_enabled() const {
     return enabled_ && !destroyed_ && object_ && object_->active_in_hierarchy();
 }

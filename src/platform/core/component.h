@@ -34,6 +34,8 @@ public:
         assert(object_);
         return *object_;
     }
+    // The engine of the object this component is on.
+    Engine& engine() const;
     SlotId id() const { return id_; }
 
     bool enabled() const { return enabled_; }

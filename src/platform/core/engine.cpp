@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/core/rect_transform.h"
@@ -9,14 +10,7 @@
 namespace tl {
 
 namespace {
-Engine* g_current = nullptr;
-uint32_t g_next_generation = 1;
-
-uint32_t next_generation() {
-    uint32_t g = g_next_generation++;
-    if (g_next_generation == 0) g_next_generation = 1;
-    return g;
-}
+thread_local Engine* g_current = nullptr;
 
 // Handles noted while a tree is cloned: the handle's address and whether it names an object.
 struct CloneNotes {
@@ -28,10 +22,12 @@ thread_local CloneNotes* g_clone_notes = nullptr;
 namespace detail {
 thread_local bool cloning = false;
 
-Object* lookup_object(SlotId id) { return g_current ? g_current->object_at(id) : nullptr; }
-Component* lookup_component(SlotId id) { return g_current ? g_current->component_at(id) : nullptr; }
+Object* lookup_object(const Engine& engine, SlotId id) { return engine.object_at(id); }
+Component* lookup_component(const Engine& engine, SlotId id) { return engine.component_at(id); }
 SlotId object_id(const Object* o) { return o->id(); }
 SlotId component_id(const Component* c) { return c->id(); }
+EngineLink* link_of(const Object* o) { return o->engine().link(); }
+EngineLink* link_of(const Component* c) { return c->object().engine().link(); }
 
 void note_ref_created(SlotId* slot, bool is_object) {
     if (g_clone_notes) g_clone_notes->refs[slot] = is_object;
@@ -44,14 +40,23 @@ void note_ref_destroyed(SlotId* slot) {
 Engine::Engine()
     : persistent_(std::make_unique<Scene>(Scene{-1, "Persistent", {}, true})),
       templates_(std::make_unique<Scene>(Scene{-1, "Templates", {}, false})),
+      link_(new detail::EngineLink{this}),
       previous_(g_current) {
     g_current = this;
 }
 
 Engine::~Engine() {
-    // Objects go in reverse: scene, survivors, templates; no lifecycle runs at shutdown.
+    // Handles read empty from here on; objects go without any lifecycle.
+    link_->engine = nullptr;
     for (auto& slot : objects_) slot.object.reset();
-    g_current = previous_;
+    detail::release(link_);
+    if (g_current == this) g_current = previous_;
+}
+
+uint32_t Engine::next_generation() {
+    const uint32_t g = generation_++;
+    if (generation_ == 0) generation_ = 1;
+    return g;
 }
 
 Engine* Engine::current() { return g_current; }
@@ -462,8 +467,17 @@ void Engine::send_app_quit() {
     for_each_app_listener([](Component& c) { c.on_app_quit(); });
 }
 
+void Engine::add_system(System* system) {
+    assert(!system->engine_ && "a service belongs to one engine");
+    system->engine_ = this;
+    systems_.push_back(system);
+    slots_.push_back({std::type_index(typeid(*system)), system});
+}
+
 void Engine::remove_system(System* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+    std::erase_if(slots_, [system](const Slot& s) { return s.system == system; });
+    system->engine_ = nullptr;
 }
 
 }  // namespace tl

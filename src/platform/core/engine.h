@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -49,12 +50,21 @@ struct Scene {
 
 using SceneBuilder = std::function<void(Engine&, Scene&)>;
 
-// A service that wants to hear about objects going away (value animations bound to
-// them, physics bodies, ...).
+// A service of one engine (value animations, input, the UI, physics, ...). It may hear
+// about objects going away (value animations bound to them, physics bodies, ...).
 class System {
 public:
     virtual ~System() = default;
     virtual void object_destroying(Object& /*object*/) {}
+    // The engine this service was added to.
+    Engine& engine() const {
+        assert(engine_ && "the service is not added to an engine yet");
+        return *engine_;
+    }
+
+private:
+    friend class Engine;
+    Engine* engine_ = nullptr;
 };
 
 class Engine {
@@ -64,7 +74,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine whose objects handles resolve against (the one most recently made).
+    // The engine this thread runs: the one most recently made on it. The free calls that
+    // name no object (tl::engine(), tl::service<T>(), a timer) reach it; handles never
+    // do, they carry their own.
     static Engine* current();
 
     Time& time() { return time_; }
@@ -112,18 +124,26 @@ public:
     void send_app_focus(bool focused);
     void send_app_quit();
 
-    void add_system(System* system) { systems_.push_back(system); }
+    // Services, each in the slot of its own class.
+    void add_system(System* system);
     void remove_system(System* system);
     template <class S>
     S* find_system() const {
-        for (auto* s : systems_)
-            if (auto* t = dynamic_cast<S*>(s)) return t;
+        const std::type_index type(typeid(S));
+        for (const Slot& slot : slots_)
+            if (slot.type == type) return static_cast<S*>(slot.system);
         return nullptr;
     }
 
     // Lookups behind Ref<T>.
     Object* object_at(SlotId id) const;
     Component* component_at(SlotId id) const;
+    detail::EngineLink* link() const { return link_; }
+
+    // Goes up whenever a rectangle, or something a rectangle depends on, changes: kept
+    // rectangles are worked out again after it moves.
+    uint64_t layout_generation() const { return layout_generation_; }
+    void layout_changed() { ++layout_generation_; }
 
 private:
     friend class Object;
@@ -146,6 +166,7 @@ private:
     void build_scene(int build_index);
     void for_each_app_listener(const std::function<void(Component&)>& fn);
     void compact();
+    uint32_t next_generation();
 
     Time time_;
     Random random_;
@@ -157,7 +178,12 @@ private:
     std::vector<Component*> update_order_;  // creation order; null holes are compacted
     std::vector<SlotId> pending_start_;
     std::vector<SlotId> pending_destroy_;
-    std::vector<System*> systems_;
+    std::vector<System*> systems_;  // in the order they were added
+    struct Slot {
+        std::type_index type;
+        System* system;
+    };
+    std::vector<Slot> slots_;
     std::vector<std::unique_ptr<Object>> graveyard_;  // freed at the end of the frame
 
     struct SceneDef {
@@ -172,6 +198,9 @@ private:
     int pending_scene_ = -1;
     int batch_depth_ = 0;  // > 0 while a scene or a clone is being built
     bool starts_dirty_ = false;
+    uint32_t generation_ = 1;  // of the next object or component slot taken
+    uint64_t layout_generation_ = 1;
+    detail::EngineLink* link_;
     Engine* previous_ = nullptr;
 };
 

@@ -1,14 +1,15 @@
 #pragma once
 // Generational handles. A Ref<T> names a scene object or a component by slot and
-// generation; once the thing is destroyed the handle reads as empty, never dangles.
-// Generations come from one process-wide counter, so a handle kept across engines
-// (a test's static field, say) never matches a newer object either.
+// generation, and carries the engine it belongs to (as a world's ids carry their world):
+// once the thing is destroyed, or its engine is gone, the handle reads as empty, never
+// dangles. A handle is used on its engine's thread.
 #include <cassert>
 #include <cstdint>
 #include <type_traits>
 
 namespace tl {
 
+class Engine;
 class Object;
 class Component;
 
@@ -20,10 +21,26 @@ struct SlotId {
 };
 
 namespace detail {
-Object* lookup_object(SlotId id);
-Component* lookup_component(SlotId id);
+// The engine as its handles reach it: made with the engine, it lives on while handles
+// name it, and reads null once the engine is gone.
+struct EngineLink {
+    Engine* engine = nullptr;
+    uint32_t holders = 1;  // the engine, then every handle that names it
+};
+inline void hold(EngineLink* link) {
+    if (link) ++link->holders;
+}
+inline void release(EngineLink* link) {
+    if (link && --link->holders == 0) delete link;
+}
+
+Object* lookup_object(const Engine& engine, SlotId id);
+Component* lookup_component(const Engine& engine, SlotId id);
 SlotId object_id(const Object* o);
 SlotId component_id(const Component* c);
+// The link of the engine an object (or an attached component) belongs to.
+EngineLink* link_of(const Object* o);
+EngineLink* link_of(const Component* c);
 // While an object tree is being cloned, every handle made inside the copied components
 // is noted so that handles to the original tree can be pointed at the copy.
 void note_ref_created(SlotId* slot, bool is_object);
@@ -45,31 +62,42 @@ public:
             } else {
                 id_ = detail::component_id(p);
             }
+            if (id_) {
+                link_ = detail::link_of(p);
+                detail::hold(link_);
+            }
         }
         note();
     }
     Ref(T& p) : Ref(&p) {}
-    Ref(const Ref& o) : id_(o.id_) { note(); }
+    Ref(const Ref& o) : link_(o.link_), id_(o.id_) {
+        detail::hold(link_);
+        note();
+    }
     Ref& operator=(const Ref& o) {
+        detail::hold(o.link_);
+        detail::release(link_);
+        link_ = o.link_;
         id_ = o.id_;
         return *this;
     }
     Ref& operator=(std::nullptr_t) {
-        id_ = {};
+        reset();
         return *this;
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : Ref(o.get()) {}
     ~Ref() {
+        detail::release(link_);
         if (detail::cloning) detail::note_ref_destroyed(&id_);
     }
 
     T* get() const {
-        if (!id_) return nullptr;
+        if (!id_ || !link_ || !link_->engine) return nullptr;
         if constexpr (kIsObject) {
-            return detail::lookup_object(id_);
+            return detail::lookup_object(*link_->engine, id_);
         } else {
-            return static_cast<T*>(detail::lookup_component(id_));
+            return static_cast<T*>(detail::lookup_component(*link_->engine, id_));
         }
     }
     T* operator->() const {
@@ -82,7 +110,11 @@ public:
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     SlotId id() const { return id_; }
-    void reset() { id_ = {}; }
+    void reset() {
+        detail::release(link_);
+        link_ = nullptr;
+        id_ = {};
+    }
 
     // The handle of another type, empty if the component is not a U.
     template <class U>
@@ -94,6 +126,7 @@ private:
     void note() {
         if (detail::cloning) detail::note_ref_created(&id_, kIsObject);
     }
+    detail::EngineLink* link_ = nullptr;
     SlotId id_;
 };
 

@@ -122,7 +122,7 @@ void Object::set_parent(Object* parent, bool world_position_stays) {
     const Vec3 wscale = lossy_scale();
     detach_from_parent();
     parent_ = parent;
-    RectTransform::layout_changed();
+    engine_->layout_changed();
     if (parent) {
         parent->children_.push_back(this);
         if (parent->scene_ != scene_)
@@ -205,6 +205,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     if (auto* r = dynamic_cast<RectTransform*>(&ref)) {
         assert(!rect_ && "an object has one rectangle");
         rect_ = r;
+        engine_->layout_changed();
         // A new rectangle keeps the object where it stands: it takes over x and y. A copied
         // one already holds its anchored position.
         if (!detail::cloning) set_local_position(local_position_);

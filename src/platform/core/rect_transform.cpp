@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 
 namespace tl {
+
+void RectTransform::changed() const {
+    if (id()) engine().layout_changed();
+}
 
 Vec2 RectTransform::parent_size() const {
     const Object* parent = object().parent();
@@ -13,10 +18,11 @@ Vec2 RectTransform::parent_size() const {
 }
 
 Rect RectTransform::rect() const {
-    if (cached_generation_ == generation_) return cached_;
+    const uint64_t now = engine().layout_generation();
+    if (cached_generation_ == now) return cached_;
     const Vec2 size = parent_size() * (anchor_max_ - anchor_min_) + size_delta_;
     cached_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-    cached_generation_ = generation_;
+    cached_generation_ = now;
     return cached_;
 }
 

@@ -39,11 +39,9 @@ public:
     void set_offset_max(Vec2 v);
 
     // The rectangle in the object's own space (the pivot at the origin). It depends on
-    // every rectangle up to the root, so it is kept until any rectangle or parent changes.
+    // every rectangle up to the root, so it is kept until any rectangle or parent of its
+    // engine changes (Engine::layout_generation).
     Rect rect() const;
-    // Called when something a rectangle depends on changes outside this class (an object
-    // moves to another parent, a rectangle is added or removed).
-    static void layout_changed() { ++generation_; }
     Vec2 size() const { return rect().size(); }
     // Sets the size keeping the anchors (changes the size delta).
     void set_size(Vec2 size);
@@ -71,22 +69,22 @@ public:
         set_offset_max({-right, -top});
     }
 
-    RectTransform() { changed(); }
+    RectTransform() = default;
     RectTransform(const RectTransform& other) : ComponentT<RectTransform>(other), anchor_min_(other.anchor_min_),
         anchor_max_(other.anchor_max_), pivot_(other.pivot_), anchored_position_(other.anchored_position_),
-        size_delta_(other.size_delta_) { changed(); }
+        size_delta_(other.size_delta_) {}
     ~RectTransform() override { changed(); }
 
 private:
-    static void changed() { ++generation_; }
-    static inline uint64_t generation_ = 1;
+    // A rectangle not on an object yet keeps nothing (see cached_generation_).
+    void changed() const;
     Vec2 parent_size() const;
     Vec2 anchor_min_{0.5f, 0.5f};
     Vec2 anchor_max_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 anchored_position_{0, 0};
     Vec2 size_delta_{100, 100};
-    mutable uint64_t cached_generation_ = 0;
+    mutable uint64_t cached_generation_ = 0;  // engines count from 1
     mutable Rect cached_;
 };
 

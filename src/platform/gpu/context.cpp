@@ -11,17 +11,13 @@
 namespace tl {
 
 namespace {
-unsigned g_next_serial = 1;
-
 // SDL unloads the GL driver with the last GL window and stops video with its last user.
-// The first context takes a hold on both that it never gives back: the driver (and its
-// one-time allocations) stays loaded for the run, and later contexts find it ready.
-// `pixels`: the window's, or 0 offscreen.
+// Every context takes a hold on both that it never gives back (SDL counts them): the
+// driver (and its one-time allocations) stays loaded for the run, and later contexts
+// find it ready. `pixels`: the window's, or 0 offscreen.
 void hold_video_and_driver(long pixels = 0) {
     ask_for_render_threads(pixels);
-    static bool held = false;
-    if (held) return;
-    held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
 }
 
 void request_core_profile() {
@@ -40,7 +36,8 @@ bool has_core_33() {
 }  // namespace
 
 GlContext::~GlContext() {
-    gl::detail::context_destroyed(serial_);
+    life_.reset();
+    if (window_ && SDL_GetWindowData(window_, kWindowKey) == this) SDL_SetWindowData(window_, kWindowKey, nullptr);
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (owns_window_ && window_) SDL_DestroyWindow(window_);
 
@@ -61,7 +58,7 @@ std::unique_ptr<GlContext> GlContext::for_window(SDL_Window* window, std::string
         error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
         return nullptr;
     }
-    ctx->serial_ = g_next_serial++;
+    SDL_SetWindowData(window, kWindowKey, ctx.get());
     ctx->make_current();
     if (!has_core_33()) {
         error = "the OpenGL driver offers less than version 3.3";
@@ -104,7 +101,7 @@ std::unique_ptr<GlContext> GlContext::offscreen(std::string& error) {
         error = std::string("cannot create an offscreen OpenGL 3.3 context: ") + SDL_GetError();
         return nullptr;
     }
-    ctx->serial_ = g_next_serial++;
+    SDL_SetWindowData(ctx->window_, kWindowKey, ctx.get());
     ctx->make_current();
     if (!has_core_33()) {
         error = "the OpenGL driver offers less than version 3.3";
@@ -115,7 +112,6 @@ std::unique_ptr<GlContext> GlContext::offscreen(std::string& error) {
 
 void GlContext::make_current() {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
-    gl::set_current_context_serial(serial_);
 }
 
 bool GlContext::holds_shown() const {

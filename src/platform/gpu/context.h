@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gpu/driver.h"
+#include "platform/gpu/gl.h"
 
 struct SDL_Window;
 
@@ -44,7 +45,11 @@ public:
     void present(const Part* part = nullptr);
     // The window's drawable size in pixels.
     void drawable_size(int& width, int& height) const;
-    unsigned serial() const { return serial_; }
+    // What GL objects made in this context keep, to be deleted only while it lives.
+    gl::Tie tie() const { return {life_, context_}; }
+    const void* handle() const { return context_; }
+    // The context is found from its window (SDL's window data) under this name.
+    static constexpr const char* kWindowKey = "touchline.gl";
 
 private:
     GlContext() = default;
@@ -53,7 +58,7 @@ private:
     bool swapped_ = false;     // shown at least once
     bool owns_window_ = false;
     DriverPolicy policy_;
-    unsigned serial_ = 0;
+    std::shared_ptr<const void> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace tl

@@ -1,18 +1,16 @@
 #include "platform/gpu/gl.h"
 
+#include <SDL.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "platform/gpu/context.h"
+
 namespace tl::gl {
 
 namespace {
-// The GL context is process-wide state of the driver; this mirrors it so that objects
-// outliving their context are dropped instead of deleted through a dead context.
-unsigned g_current_serial = 0;
-std::vector<unsigned> g_alive_serials;
-
 std::string shader_log(GLuint shader) {
     GLint length = 0;
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
@@ -43,24 +41,13 @@ void formats(PixelFormat format, GLint& internal, GLenum& external) {
 }
 }  // namespace
 
-unsigned current_context_serial() { return g_current_serial; }
-
-void set_current_context_serial(unsigned serial) {
-    g_current_serial = serial;
-    if (serial && std::find(g_alive_serials.begin(), g_alive_serials.end(), serial) == g_alive_serials.end())
-        g_alive_serials.push_back(serial);
+Tie Tie::current() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    const auto* context = window ? static_cast<const GlContext*>(SDL_GetWindowData(window, GlContext::kWindowKey)) : nullptr;
+    return context && SDL_GL_GetCurrentContext() == context->handle() ? context->tie() : Tie{};
 }
 
-bool context_alive(unsigned serial) {
-    return serial && std::find(g_alive_serials.begin(), g_alive_serials.end(), serial) != g_alive_serials.end();
-}
-
-namespace detail {
-void context_destroyed(unsigned serial) {
-    g_alive_serials.erase(std::remove(g_alive_serials.begin(), g_alive_serials.end(), serial), g_alive_serials.end());
-    if (g_current_serial == serial) g_current_serial = 0;
-}
-}  // namespace detail
+bool Tie::is_current() const { return alive() && SDL_GL_GetCurrentContext() == context_; }
 
 // ----- Program ------------------------------------------------------------------------
 
@@ -79,7 +66,7 @@ Program& Program::operator=(Program&& other) noexcept {
 }
 
 void Program::release() {
-    if (id_ && context_alive(context_) && context_ == g_current_serial) glDeleteProgram(id_);
+    if (id_ && context_.is_current()) glDeleteProgram(id_);
     id_ = 0;
 }
 
@@ -112,7 +99,7 @@ bool Program::build(const std::string& name, const char* vertex_source, const ch
         return false;
     }
     id_ = program;
-    context_ = g_current_serial;
+    context_ = Tie::current();
     return true;
 }
 
@@ -154,7 +141,7 @@ void update_texture(GLuint texture, int x, int y, int width, int height, PixelFo
 Framebuffer::~Framebuffer() { release(); }
 
 void Framebuffer::release() {
-    if (context_alive(context_) && context_ == g_current_serial) {
+    if (context_.is_current()) {
         if (fbo_) glDeleteFramebuffers(1, &fbo_);
         if (color_) glDeleteTextures(1, &color_);
         if (depth_) glDeleteRenderbuffers(1, &depth_);
@@ -166,7 +153,7 @@ void Framebuffer::release() {
 bool Framebuffer::resize(int width, int height, std::string& error) {
     if (fbo_ && width == width_ && height == height_) return true;
     release();
-    context_ = g_current_serial;
+    context_ = Tie::current();
     width_ = width;
     height_ = height;
     color_ = create_texture(width, height, PixelFormat::Rgba8, nullptr, true);
@@ -194,20 +181,25 @@ void Framebuffer::bind() const {
 
 // ----- read-back ----------------------------------------------------------------------
 
-bool write_png(const std::filesystem::path& path, int width, int height, std::string& error) {
+std::vector<unsigned char> read_pixels(int width, int height) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom-up; pictures are read top-down. The screen is opaque.
     const size_t row = static_cast<size_t>(width) * 4;
-    std::vector<unsigned char> flipped(pixels.size());
-    for (int y = 0; y < height; ++y)
-        std::copy_n(pixels.data() + static_cast<size_t>(height - 1 - y) * row, row,
-                    flipped.data() + static_cast<size_t>(y) * row);
-    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char* top = pixels.data() + static_cast<size_t>(y) * row;
+        std::swap_ranges(top, top + row, pixels.data() + static_cast<size_t>(height - 1 - y) * row);
+    }
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    return pixels;
+}
+
+bool write_png(const std::filesystem::path& path, int width, int height, const std::vector<unsigned char>& pixels,
+               std::string& error) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    if (!stbi_write_png(path.string().c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
+    if (!stbi_write_png(path.string().c_str(), width, height, 4, pixels.data(), width * 4)) {
         error = path.string() + ": cannot write the picture";
         return false;
     }

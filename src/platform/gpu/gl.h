@@ -5,9 +5,32 @@
 #include <epoxy/gl.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace tl::gl {
+
+// The context a GL object was made in. A GL name means nothing in another context, and a
+// context that has gone took its names with it: an object deletes its names only while
+// its own context lives and is current.
+class Tie {
+public:
+    Tie() = default;
+    // The current context's; empty when none of the engine's contexts is current.
+    static Tie current();
+    bool alive() const { return !life_.expired(); }
+    bool is_current() const;
+    bool operator==(const Tie& o) const {
+        return context_ == o.context_ && !life_.owner_before(o.life_) && !o.life_.owner_before(life_);
+    }
+    // For GlContext: a tie to a context whose life `life` is.
+    Tie(const std::shared_ptr<const void>& life, const void* context) : life_(life), context_(context) {}
+
+private:
+    std::weak_ptr<const void> life_;
+    const void* context_ = nullptr;  // the SDL_GLContext
+};
 
 // A linked shader program. Move-only; deletes its GL object while its context lives.
 class Program {
@@ -31,7 +54,7 @@ public:
 private:
     void release();
     GLuint id_ = 0;
-    unsigned context_ = 0;
+    Tie context_;
 };
 
 // Pixel formats the engine uploads. R8 textures read as (r, r, r, r) in shaders.
@@ -63,21 +86,15 @@ private:
     void release();
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
-    unsigned context_ = 0;
+    Tie context_;
 };
 
-// Reads the bound read framebuffer's lower-left width × height pixels and writes them to a
-// PNG with the top row first. False (with `error`) when the file cannot be written.
-bool write_png(const std::filesystem::path& path, int width, int height, std::string& error);
-
-// The serial of the context that is current (0 when none lives). GL objects remember the
-// serial they were made under and are only deleted while that context still lives.
-unsigned current_context_serial();
-void set_current_context_serial(unsigned serial);
-bool context_alive(unsigned serial);
-namespace detail {
-// Called by GlContext as it goes.
-void context_destroyed(unsigned serial);
-}  // namespace detail
+// The bound read framebuffer's lower-left width × height pixels, RGBA with the top row
+// first, as pictures are read; opaque.
+std::vector<unsigned char> read_pixels(int width, int height);
+// Writes RGBA pixels (top row first) to a PNG. False (with `error`) when the file cannot
+// be written.
+bool write_png(const std::filesystem::path& path, int width, int height, const std::vector<unsigned char>& pixels,
+               std::string& error);
 
 }  // namespace tl::gl

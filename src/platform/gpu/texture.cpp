@@ -1,17 +1,18 @@
 #include "platform/gpu/texture.h"
 
-#include <stb_image.h>
+#include <lz4.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/gpu/picture_file.h"
 
 namespace tl {
 
 Texture2D::~Texture2D() {
-    if (texture_ && !render_target_ && gl::context_alive(context_) && gl::current_context_serial() == context_)
+    if (texture_ && !render_target_ && context_.is_current())
         glDeleteTextures(1, &texture_);
 }
 
@@ -22,20 +23,6 @@ std::shared_ptr<Texture2D> Texture2D::from_pixels(int width, int height, std::ve
     t->height_ = height;
     t->format_ = format;
     t->pixels_ = std::move(pixels);
-    return t;
-}
-
-std::shared_ptr<Texture2D> Texture2D::load_png(const std::filesystem::path& path, std::string& error) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
-    if (!data) {
-        error = path.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read the picture");
-        return nullptr;
-    }
-    std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(data);
-    auto t = from_pixels(w, h, std::move(pixels));
-    t->source_ = path;
     return t;
 }
 
@@ -51,47 +38,101 @@ bool Texture2D::opaque() const {
 
 namespace {
 
-// The header of the art tools' form; the pixels follow it.
-bool read_pixels_header(std::ifstream& in, const std::filesystem::path& path, uint32_t& w, uint32_t& h,
-                        uint32_t& flags, std::string& error) {
-    unsigned char head[16];
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, "TLPX", 4) != 0) {
-        error = path.string() + ": not a picture of the game's own form";
-        return false;
-    }
-    const auto u32 = [&head](int at) {
-        return static_cast<uint32_t>(head[at]) | (static_cast<uint32_t>(head[at + 1]) << 8) |
-               (static_cast<uint32_t>(head[at + 2]) << 16) | (static_cast<uint32_t>(head[at + 3]) << 24);
-    };
-    w = u32(4), h = u32(8), flags = u32(12);
-    constexpr uint32_t kLargest = 8192;
-    if (w == 0 || h == 0 || w > kLargest || h > kLargest) {
-        error = path.string() + ": a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
-        return false;
-    }
-    return true;
+namespace pf = picture_file;
+
+uint32_t u32(const unsigned char* b) {
+    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+           (static_cast<uint32_t>(b[3]) << 24);
 }
 
-constexpr std::streamoff kPixelsHeader = 16;
+// A picture file open for reading its bands of rows in turn (see picture_file.h).
+class PictureReader {
+public:
+    // Reads the header; false, with `error` naming the file, when it is not of the game's form.
+    bool open(const std::filesystem::path& path, std::string& error) {
+        path_ = path;
+        in_.open(path, std::ios::binary);
+        unsigned char head[pf::kHeaderBytes];
+        if (!in_.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, pf::kMagic, 4) != 0) {
+            error = path.string() + ": not a picture of the game's own form";
+            return false;
+        }
+        width = u32(head + 4), height = u32(head + 8), flags = u32(head + 12);
+        if (width == 0 || height == 0 || width > pf::kLargestSide || height > pf::kLargestSide) {
+            error = path.string() + ": a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+            return false;
+        }
+        return true;
+    }
+    // Whether the file holds every band whole: walked over without unpacking any.
+    bool whole(std::string& error) {
+        std::error_code ec;
+        const uintmax_t size = std::filesystem::file_size(path_, ec);
+        uintmax_t end = pf::kHeaderBytes;
+        for (uint32_t first = 0; !ec && first < height && end <= size; first += pf::kBandRows) {
+            if (!(flags & pf::kCompressed)) {
+                end += band_bytes(first);
+                continue;
+            }
+            unsigned char length[4];
+            in_.seekg(static_cast<std::streamoff>(end));
+            if (!in_.read(reinterpret_cast<char*>(length), 4) || u32(length) > bound(first)) {
+                ec = std::make_error_code(std::errc::io_error);
+                break;
+            }
+            end += 4 + u32(length);
+        }
+        in_.clear();
+        in_.seekg(pf::kHeaderBytes);
+        // Packed bands end the file; raw ones may have more after them.
+        if (!ec && ((flags & pf::kCompressed) ? end == size : end <= size)) return true;
+        error = path_.string() + ": the picture is cut short";
+        return false;
+    }
+    // The next band's rows, top-down, into `out` (rows × width × 4 bytes); false when the
+    // file ends early or a band does not unpack to its size.
+    bool next_band(uint8_t* out, int& rows) {
+        const uint32_t first = next_;
+        if (first >= height) return false;
+        rows = static_cast<int>(std::min<uint32_t>(pf::kBandRows, height - first));
+        next_ += static_cast<uint32_t>(rows);
+        const size_t bytes = band_bytes(first);
+        if (!(flags & pf::kCompressed)) return static_cast<bool>(in_.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(bytes)));
+        unsigned char length[4];
+        if (!in_.read(reinterpret_cast<char*>(length), 4) || u32(length) > bound(first)) return false;
+        packed_.resize(u32(length));
+        if (!in_.read(packed_.data(), static_cast<std::streamsize>(packed_.size()))) return false;
+        return LZ4_decompress_safe(packed_.data(), reinterpret_cast<char*>(out), static_cast<int>(packed_.size()),
+                                   static_cast<int>(bytes)) == static_cast<int>(bytes);
+    }
+    size_t row_bytes() const { return static_cast<size_t>(width) * 4; }
+
+    uint32_t width = 0, height = 0, flags = 0;
+
+private:
+    size_t band_bytes(uint32_t first) const {
+        return row_bytes() * std::min<uint32_t>(pf::kBandRows, height - first);
+    }
+    uint32_t bound(uint32_t first) const {
+        return static_cast<uint32_t>(LZ4_compressBound(static_cast<int>(band_bytes(first))));
+    }
+    std::filesystem::path path_;
+    std::ifstream in_;
+    std::vector<char> packed_;
+    uint32_t next_ = 0;
+};
 
 }  // namespace
 
 std::shared_ptr<Texture2D> Texture2D::load_pixels(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    uint32_t w = 0, h = 0, flags = 0;
-    if (!read_pixels_header(in, path, w, h, flags, error)) return nullptr;
-    // The whole file must be there; the pixels themselves are read when first needed
-    // (uploaded, mostly), so that a run that never draws never reads them.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size < static_cast<uintmax_t>(kPixelsHeader) + static_cast<uintmax_t>(w) * h * 4) {
-        error = path.string() + ": the picture is cut short";
-        return nullptr;
-    }
+    // The file must be whole; the pixels themselves are read when first needed (uploaded,
+    // mostly), so that a run that never draws never unpacks them.
+    PictureReader file;
+    if (!file.open(path, error) || !file.whole(error)) return nullptr;
     std::shared_ptr<Texture2D> t(new Texture2D());
-    t->width_ = static_cast<int>(w);
-    t->height_ = static_cast<int>(h);
-    t->opaque_ = (flags & 1) ? 1 : 0;
+    t->width_ = static_cast<int>(file.width);
+    t->height_ = static_cast<int>(file.height);
+    t->opaque_ = (file.flags & pf::kOpaque) ? 1 : 0;
     t->source_ = path;
     return t;
 }
@@ -125,23 +166,19 @@ std::vector<uint8_t>& Texture2D::edit_rows(int first, int count) {
 }
 
 bool Texture2D::stream_from_file() {
-    std::ifstream in(source_, std::ios::binary);
-    uint32_t w = 0, h = 0, flags = 0;
+    PictureReader file;
     std::string error;
-    if (!read_pixels_header(in, source_, w, h, flags, error) || static_cast<int>(w) != width_ ||
-        static_cast<int>(h) != height_)
+    if (!file.open(source_, error) || static_cast<int>(file.width) != width_ || static_cast<int>(file.height) != height_)
         return false;
     // A band of rows at a time, so the whole picture is never in memory twice (here and
     // in the driver); each band is flipped, as GL rows run bottom-up.
-    constexpr int kBand = 64;
-    const size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<uint8_t> band(row * kBand), flipped(row * kBand);
+    const size_t row = file.row_bytes();
+    std::vector<uint8_t> band(row * picture_file::kBandRows), flipped(band.size());
     const GLuint texture = gl::create_texture(width_, height_, format_, nullptr, linear_);
-    for (int first = 0; first < height_; first += kBand) {
-        const int count = std::min(kBand, height_ - first);
-        if (!in.read(reinterpret_cast<char*>(band.data()), static_cast<std::streamsize>(row * count))) {
+    for (int first = 0, count = 0; first < height_; first += count) {
+        if (!file.next_band(band.data(), count)) {
             glDeleteTextures(1, &texture);
-            return false;  // cut short since it was opened: the caller's path reports it
+            return false;  // damaged since it was opened: the caller's path reports it
         }
         for (int y = 0; y < count; ++y)
             std::copy_n(band.data() + static_cast<size_t>(y) * row, row,
@@ -149,7 +186,7 @@ bool Texture2D::stream_from_file() {
         gl::update_texture(texture, 0, height_ - first - count, width_, count, format_, flipped.data());
     }
     texture_ = texture;
-    context_ = gl::current_context_serial();
+    context_ = gl::Tie::current();
     dirty_ = false;
     dirty_first_ = dirty_end_ = 0;
     return true;
@@ -165,22 +202,15 @@ void Texture2D::flip_rows() {
 }
 
 void Texture2D::reload() const {
+    PictureReader file;
     std::string error;
-    if (source_.extension() == ".png") {
-        auto again = load_png(source_, error);
-        if (again && again->width_ == width_ && again->height_ == height_) {
-            pixels_ = std::move(again->pixels_);
-            return;
-        }
-    } else {
-        std::ifstream in(source_, std::ios::binary);
-        uint32_t w = 0, h = 0, flags = 0;
-        if (read_pixels_header(in, source_, w, h, flags, error) && static_cast<int>(w) == width_ &&
-            static_cast<int>(h) == height_) {
-            pixels_.resize(static_cast<size_t>(w) * h * 4);
-            if (in.read(reinterpret_cast<char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()))) return;
-            error = source_.string() + ": the picture is cut short";
-        }
+    if (file.open(source_, error) && static_cast<int>(file.width) == width_ && static_cast<int>(file.height) == height_) {
+        pixels_.resize(file.row_bytes() * file.height);
+        bool read = true;
+        for (int first = 0, count = 0; read && first < height_; first += count)
+            read = file.next_band(pixels_.data() + static_cast<size_t>(first) * file.row_bytes(), count);
+        if (read) return;
+        error = source_.string() + ": the picture is damaged";
     }
     // The file went away or changed: a blank picture of the same size rather than a crash.
     log(error.empty() ? source_.string() + ": the picture changed on disk" : error);
@@ -200,7 +230,7 @@ std::shared_ptr<Texture2D> Texture2D::render_target(int width, int height, bool 
 
 GLuint Texture2D::gl_texture() {
     if (render_target_) {
-        if (!framebuffer_ || !gl::context_alive(context_)) bind_target();
+        if (!framebuffer_ || !context_.alive()) bind_target();
         if (!framebuffer_) return 0;
         if (mips_stale_) {
             // Averaged down from the level just drawn, and sampled from that averaged
@@ -213,8 +243,8 @@ GLuint Texture2D::gl_texture() {
         }
         return framebuffer_->color_texture();
     }
-    if (texture_ && !gl::context_alive(context_)) texture_ = 0;  // its context went away
-    if (!texture_ && pixels_.empty() && source_.extension() == ".pixels" && stream_from_file()) return texture_;
+    if (texture_ && !context_.alive()) texture_ = 0;  // its context went away
+    if (!texture_ && pixels_.empty() && !source_.empty() && stream_from_file()) return texture_;
     if (!texture_) {
         if (pixels_.empty() && !source_.empty()) reload();
         // GL rows run bottom-up: upload flipped so that v = 0 is the picture's bottom row.
@@ -224,7 +254,7 @@ GLuint Texture2D::gl_texture() {
         if (drop) opaque();  // known before the pixels go
         flip_rows();
         texture_ = gl::create_texture(width_, height_, format_, pixels_.empty() ? nullptr : pixels_.data(), linear_);
-        context_ = gl::current_context_serial();
+        context_ = gl::Tie::current();
         dirty_ = false;
         dirty_first_ = dirty_end_ = 0;
         if (drop)
@@ -250,9 +280,9 @@ GLuint Texture2D::gl_texture() {
 
 bool Texture2D::bind_target() {
     if (!render_target_) return false;
-    if (!framebuffer_ || !gl::context_alive(context_)) {
+    if (!framebuffer_ || !context_.alive()) {
         framebuffer_ = std::make_unique<gl::Framebuffer>();
-        context_ = gl::current_context_serial();
+        context_ = gl::Tie::current();
         std::string error;
         if (!framebuffer_->resize(width_, height_, error)) {
             log(error);

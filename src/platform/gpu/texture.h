@@ -21,10 +21,9 @@ public:
     // Pixels in rows top-down (as PNGs store them), 4 bytes a pixel, or 1 for R8.
     static std::shared_ptr<Texture2D> from_pixels(int width, int height, std::vector<uint8_t> pixels,
                                                   gl::PixelFormat format = gl::PixelFormat::Rgba8);
-    // Null, with `error` naming the file, when it is missing or not a PNG.
-    static std::shared_ptr<Texture2D> load_png(const std::filesystem::path& path, std::string& error);
-    // The art tools' uncompressed form (see tools/art): read at memory speed. Null, with
-    // `error` naming the file, when it is missing, short or not of that form.
+    // A picture of the game's own form (picture_file.h), as the art tools write it; its
+    // pixels are unpacked when first needed. Null, with `error` naming the file, when it is
+    // missing, cut short or not of that form.
     static std::shared_ptr<Texture2D> load_pixels(const std::filesystem::path& path, std::string& error);
     // One opaque white pixel: the picture of plain coloured shapes.
     static std::shared_ptr<Texture2D> white();
@@ -75,7 +74,7 @@ private:
     bool mipmapped_ = false;   // halved: shown from its averaged level 1
     bool mips_stale_ = false;  // drawn into since that level was made
     GLuint texture_ = 0;
-    unsigned context_ = 0;
+    gl::Tie context_;
     std::unique_ptr<gl::Framebuffer> framebuffer_;
 };
 

@@ -1,19 +1,9 @@
 #include "platform/physics/collider.h"
 
-#include <cassert>
-
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 
 namespace tl {
-
-namespace {
-Physics* physics_of(const Component& c) {
-    auto* p = c.object().engine().find_system<Physics>();
-    assert(p && "physics components need the physics service");
-    return p;
-}
-}  // namespace
 
 void Collider::set_trigger(bool trigger) {
     trigger_ = trigger;

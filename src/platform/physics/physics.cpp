@@ -139,6 +139,12 @@ struct Physics::World {
     }
 };
 
+Physics* physics_of(const Component& component) {
+    auto* p = component.object().engine().find_system<Physics>();
+    assert(p && "physics components need the physics service");
+    return p;
+}
+
 Physics::Physics() : world_(std::make_unique<World>()) {}
 Physics::~Physics() = default;
 

@@ -13,6 +13,7 @@ namespace tl {
 
 class Rigidbody;
 class Collider;
+class Component;
 
 class Physics : public Service {
 public:
@@ -47,5 +48,8 @@ private:
     int64_t steps_ = 0;
     bool dirty_ = false;
 };
+
+// The physics service of a physics component's engine (asserted to be there).
+Physics* physics_of(const Component& component);
 
 }  // namespace tl

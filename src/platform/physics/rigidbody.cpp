@@ -1,20 +1,11 @@
 #include "platform/physics/rigidbody.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 
 namespace tl {
-
-namespace {
-Physics* physics_of(const Component& c) {
-    auto* p = c.object().engine().find_system<Physics>();
-    assert(p && "physics components need the physics service");
-    return p;
-}
-}  // namespace
 
 void Rigidbody::set_mass(float mass) {
     mass_ = mass;

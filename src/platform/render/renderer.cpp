@@ -185,11 +185,18 @@ bool Renderer::same_as_shown(int w, int h) {
     return same;
 }
 
-bool Renderer::screenshot(const std::filesystem::path& path) {
+bool Renderer::capture(std::vector<unsigned char>& pixels) {
     if (!render(1)) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->id());
+    pixels = gl::read_pixels(width_, height_);
+    return true;
+}
+
+bool Renderer::screenshot(const std::filesystem::path& path) {
+    std::vector<unsigned char> pixels;
+    if (!capture(pixels)) return false;
     std::string error;
-    if (!gl::write_png(path, width_, height_, error)) {
+    if (!gl::write_png(path, width_, height_, pixels, error)) {
         log(error);
         return false;
     }

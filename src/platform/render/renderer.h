@@ -67,6 +67,9 @@ public:
     bool render(float scale = 1, const Rect* damage = nullptr);
     // Draws the current frame at logical size into a PNG (top row first).
     bool screenshot(const std::filesystem::path& path);
+    // The same picture as pixels (RGBA, top row first, width() × height()), for a caller
+    // that looks at it rather than keeping it. False without a context.
+    bool capture(std::vector<unsigned char>& pixels);
     // Draws the frame at the window's scale and shows it with bars, then swaps. A frame
     // that would look exactly like the one on the window (the same UI triangles and
     // textures, the same 3D signatures, the same window size) is not drawn again, so an

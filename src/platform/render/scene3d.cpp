@@ -67,7 +67,7 @@ struct Signature {
 
 }  // namespace
 
-Scene3D::Scene3D(AnimationSystem& animation, Renderer& renderer) : engine_(&engine()), renderer_(&renderer) {
+Scene3D::Scene3D(Engine& engine, AnimationSystem& animation, Renderer& renderer) : engine_(&engine), renderer_(&renderer) {
     pass_ = renderer.add_pass(kPassOrder, [this](const RenderTarget& target) {
         if (drawing_failed_) return;
         if (!drawing_) {
@@ -82,7 +82,7 @@ Scene3D::Scene3D(AnimationSystem& animation, Renderer& renderer) : engine_(&engi
                 return;
             }
         }
-        drawing_->draw(engine(), target);
+        drawing_->draw(*engine_, target);
     }, [this] { return signature(); });
     PropertyTable& props = animation.properties();
     props.add_color<MeshRenderer>(

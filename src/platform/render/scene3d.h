@@ -24,7 +24,7 @@ public:
     // The 3D pass draws before every UI canvas.
     static constexpr int kPassOrder = 0;
 
-    Scene3D(AnimationSystem& animation, Renderer& renderer);
+    Scene3D(Engine& engine, AnimationSystem& animation, Renderer& renderer);
     ~Scene3D() override;
 
     void add(TrailRenderer& trail);

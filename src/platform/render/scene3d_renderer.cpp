@@ -202,12 +202,12 @@ void main() {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
-    unsigned context = 0;
+    gl::Tie context;
     GpuMesh() = default;
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
     ~GpuMesh() {
-        if (!gl::context_alive(context) || gl::current_context_serial() != context) return;
+        if (!context.is_current()) return;
         glDeleteBuffers(1, &vbo);
         glDeleteBuffers(1, &ibo);
         glDeleteVertexArrays(1, &vao);
@@ -251,7 +251,7 @@ float max_scale(const Mat4& m) {
 }  // namespace
 
 Scene3DRenderer::~Scene3DRenderer() {
-    if (!gl::context_alive(context_) || gl::current_context_serial() != context_) return;
+    if (!context_.is_current()) return;
     if (fx_vbo_) glDeleteBuffers(1, &fx_vbo_);
     if (fx_vao_) glDeleteVertexArrays(1, &fx_vao_);
     if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
@@ -286,7 +286,7 @@ bool Scene3DRenderer::init(std::string& error) {
     if (!surfaces_[static_cast<int>(Shading::Unlit)].build("3D surface shader (unlit)", "UNLIT", error)) return false;
     if (!effects_.build("3D effects shader", kEffectsVertex, kEffectsFragment, error)) return false;
     if (!sky_.build("sky shader", kSkyVertex, kSkyFragment, error)) return false;
-    context_ = gl::current_context_serial();
+    context_ = gl::Tie::current();
     u_fx_view_proj_ = effects_.uniform("u_view_proj");
     u_sky_inverse_ = sky_.uniform("u_inverse");
     u_sky_horizon_ = sky_.uniform("u_horizon");

@@ -72,7 +72,7 @@ private:
     GLint u_sky_inverse_ = -1, u_sky_horizon_ = -1, u_sky_top_ = -1;
     GLuint fx_vao_ = 0, fx_vbo_ = 0, sky_vao_ = 0;
     size_t fx_capacity_ = 0;
-    unsigned context_ = 0;
+    gl::Tie context_;
 
     // This frame's scene.
     std::vector<const Camera*> cameras_;

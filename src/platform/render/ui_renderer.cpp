@@ -98,7 +98,7 @@ void main() {
 }  // namespace
 
 UiRenderer::~UiRenderer() {
-    if (gl::context_alive(context_) && gl::current_context_serial() == context_) {
+    if (context_.is_current()) {
         if (vbo_) glDeleteBuffers(1, &vbo_);
         if (ibo_) glDeleteBuffers(1, &ibo_);
         if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -114,7 +114,7 @@ bool UiRenderer::init(std::string& error) {
         shader.u_texture = shader.program.uniform("u_texture");
         shader.u_scale = shader.program.uniform("u_scale");
     }
-    context_ = gl::current_context_serial();
+    context_ = gl::Tie::current();
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);

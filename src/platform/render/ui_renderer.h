@@ -33,7 +33,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     UiDrawList list_;  // this frame's visible parts
     size_t vbo_capacity_ = 0, ibo_capacity_ = 0;
-    unsigned context_ = 0;
+    gl::Tie context_;
 };
 
 }  // namespace tl

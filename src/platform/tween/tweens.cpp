@@ -23,17 +23,6 @@ static_assert(sizeof(TweenHot) <= 128);
 
 namespace {
 
-Tweens* g_current = nullptr;
-
-// One counter for every service, so that a handle kept across runtimes never matches a
-// record of a newer one.
-uint32_t g_next_generation = 1;
-uint32_t next_generation() {
-    const uint32_t g = g_next_generation++;
-    if (g_next_generation == 0) g_next_generation = 1;
-    return g;
-}
-
 // Loop ends within this much of a frame boundary count as reached: frames of 1/60 s
 // summed in floating point land a hair either side of round durations.
 constexpr double kTimeEpsilon = 1e-6;
@@ -129,21 +118,23 @@ Vec3 jump_at(const TweenHot& h, float e) {
 
 // ----- the handle ---------------------------------------------------------------------
 
+Tweens* Tween::service() const { return link_ && link_->engine ? link_->engine->find_system<Tweens>() : nullptr; }
+
 bool Tween::active() const {
-    Tweens* s = Tweens::current();
+    Tweens* s = service();
     return s && s->hot(*this);
 }
 
 void Tween::kill() {
-    if (Tweens* s = Tweens::current()) s->kill(*this);
+    if (Tweens* s = service()) s->kill(*this);
 }
 
 void Tween::complete() {
-    if (Tweens* s = Tweens::current()) s->complete(*this);
+    if (Tweens* s = service()) s->complete(*this);
 }
 
 Tween& Tween::ease(Ease ease) {
-    if (Tweens* s = Tweens::current())
+    if (Tweens* s = service())
         if (TweenHot* h = s->hot(*this)) {
             h->ease = ease;
             h->flags &= static_cast<uint8_t>(~flag::kCurve);
@@ -152,7 +143,7 @@ Tween& Tween::ease(Ease ease) {
 }
 
 Tween& Tween::ease(const AnimationCurve& curve) {
-    if (Tweens* s = Tweens::current())
+    if (Tweens* s = service())
         if (TweenHot* h = s->hot(*this)) {
             s->cold(*this)->curve = curve;  // assigning keeps the record's key storage
             h->flags |= flag::kCurve;
@@ -161,13 +152,13 @@ Tween& Tween::ease(const AnimationCurve& curve) {
 }
 
 Tween& Tween::delay(float seconds) {
-    if (Tweens* s = Tweens::current())
+    if (Tweens* s = service())
         if (TweenHot* h = s->hot(*this); h && h->state == TweenState::Waiting) h->elapsed = -std::max(0.0f, seconds);
     return *this;
 }
 
 Tween& Tween::loops(int count, Loop type) {
-    if (Tweens* s = Tweens::current())
+    if (Tweens* s = service())
         if (TweenHot* h = s->hot(*this)) {
             h->loops = count < 0 ? -1 : std::max(1, count);
             set_flag(*h, flag::kYoyo, type == Loop::Yoyo);
@@ -176,7 +167,7 @@ Tween& Tween::loops(int count, Loop type) {
 }
 
 Tween& Tween::steps(int count) {
-    if (Tweens* s = Tweens::current())
+    if (Tweens* s = service())
         if (TweenHot* h = s->hot(*this)) {
             s->cold(*this)->steps = std::max(0, count);
             set_flag(*h, flag::kStepped, count > 0);
@@ -185,35 +176,36 @@ Tween& Tween::steps(int count) {
 }
 
 Tween& Tween::idle(bool on) {
-    if (Tweens* s = Tweens::current())
+    if (Tweens* s = service())
         if (TweenHot* h = s->hot(*this)) set_flag(*h, flag::kIdle, on);
     return *this;
 }
 
 Tween& Tween::unscaled(bool on) {
-    if (Tweens* s = Tweens::current())
+    if (Tweens* s = service())
         if (TweenHot* h = s->hot(*this)) set_flag(*h, flag::kUnscaled, on);
     return *this;
 }
 
 Tween& Tween::bind(Object& target) {
-    if (Tweens* s = Tweens::current()) s->bind(*this, target);
+    if (Tweens* s = service()) s->bind(*this, target);
     return *this;
 }
 
 // ----- the service --------------------------------------------------------------------
 
-Tweens::Tweens() : previous_(g_current) { g_current = this; }
+Tweens::Tweens() = default;
+Tweens::~Tweens() = default;
 
-Tweens::~Tweens() {
-    if (g_current == this) g_current = previous_;
+Tweens* Tweens::current() {
+    Engine* e = Engine::current();
+    return e ? e->find_system<Tweens>() : nullptr;
 }
 
-Tweens* Tweens::current() { return g_current; }
-
 Tweens& Tweens::require() {
-    assert(g_current && "no value-animation service is running");
-    return *g_current;
+    Tweens* s = current();
+    assert(s && "no value-animation service is running");
+    return *s;
 }
 
 void Tweens::post_update() {
@@ -223,13 +215,13 @@ void Tweens::post_update() {
 
 void Tweens::object_destroying(Object& object) { kill_target(object, false); }
 
-TweenHot* Tweens::hot(Tween t) {
+TweenHot* Tweens::hot(const Tween& t) {
     if (t.generation_ == 0 || t.index_ >= pool_size()) return nullptr;
     TweenHot& h = hot_at(t.index_);
     return h.generation == t.generation_ ? &h : nullptr;
 }
 
-TweenCold* Tweens::cold(Tween t) { return hot(t) ? &cold_at(t.index_) : nullptr; }
+TweenCold* Tweens::cold(const Tween& t) { return hot(t) ? &cold_at(t.index_) : nullptr; }
 
 void Tweens::grow() {
     const uint32_t first = static_cast<uint32_t>(pool_size());
@@ -250,7 +242,8 @@ Tweens::Started Tweens::start(TweenKind kind, float duration) {
     h.inv_duration = h.duration > 0 ? 1.0f / h.duration : 0.0f;
     h.loops = 1;
     h.completed = 0;
-    h.generation = next_generation();
+    h.generation = generation_++;
+    if (generation_ == 0) generation_ = 1;
     h.kind = kind;
     h.ease = kDefaultEase;
     h.state = TweenState::Waiting;
@@ -260,7 +253,7 @@ Tweens::Started Tweens::start(TweenKind kind, float duration) {
     c.target_prev = c.target_next = kNone;
     order_.push_back(i);
     ++live_;
-    return {Tween(i, h.generation), h, c};
+    return {Tween(engine().link(), i, h.generation), h, c};
 }
 
 void Tweens::link(uint32_t i, SlotId target) {
@@ -286,7 +279,7 @@ void Tweens::unlink(uint32_t i) {
     c.target_prev = c.target_next = kNone;
 }
 
-void Tweens::bind(Tween t, const Object& target) {
+void Tweens::bind(const Tween& t, const Object& target) {
     if (!hot(t)) return;
     unlink(t.index_);
     link(t.index_, target.id());
@@ -315,7 +308,7 @@ void Tweens::release(uint32_t i) {
     free_.push_back(i);
 }
 
-void Tweens::kill(Tween t) {
+void Tweens::kill(const Tween& t) {
     if (hot(t)) retire(t.index_);
 }
 
@@ -489,7 +482,7 @@ void Tweens::advance_edge(uint32_t i, double dt) {
     }
 }
 
-void Tweens::complete(Tween t) {
+void Tweens::complete(const Tween& t) {
     TweenHot* h = hot(t);
     if (!h) return;
     const uint32_t gen = h->generation;
@@ -593,7 +586,7 @@ void Tweens::kill_all(bool complete) {
         TweenHot& h = hot_at(i);
         if (h.state != TweenState::Waiting && h.state != TweenState::Running) continue;
         if (complete) {
-            this->complete(Tween(i, h.generation));
+            this->complete(Tween(engine().link(), i, h.generation));
         } else {
             retire(i);
         }
@@ -619,7 +612,7 @@ int Tweens::kill_target(const Object& target, bool complete) {
     // complete the ones bound now, oldest first.
     std::vector<Tween> bound;
     for (uint32_t i = target_heads_[id.index]; i != kNone; i = cold_at(i).target_next)
-        if (cold_at(i).target == id) bound.push_back(Tween(i, hot_at(i).generation));
+        if (cold_at(i).target == id) bound.push_back(Tween(engine().link(), i, hot_at(i).generation));
     for (auto it = bound.rbegin(); it != bound.rend(); ++it) {
         if (!hot(*it)) continue;
         this->complete(*it);

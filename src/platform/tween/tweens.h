@@ -36,6 +36,7 @@
 namespace tl {
 
 class Object;
+class Tweens;
 
 // What a loop does when it starts again.
 enum class Loop : uint8_t {
@@ -43,9 +44,23 @@ enum class Loop : uint8_t {
     Yoyo,     // plays back to the start value, easing reversed, then forward again
 };
 
+// A handle to one animation; it carries its engine, and reads as inactive once the
+// animation is over or the engine is gone.
 class Tween {
 public:
     Tween() = default;
+    Tween(const Tween& other) : link_(other.link_), index_(other.index_), generation_(other.generation_) {
+        detail::hold(link_);
+    }
+    Tween& operator=(const Tween& other) {
+        detail::hold(other.link_);
+        detail::release(link_);
+        link_ = other.link_;
+        index_ = other.index_;
+        generation_ = other.generation_;
+        return *this;
+    }
+    ~Tween() { detail::release(link_); }
 
     // Waiting for its delay or running.
     bool active() const;
@@ -87,7 +102,13 @@ public:
 
 private:
     friend class Tweens;
-    Tween(uint32_t index, uint32_t generation) : index_(index), generation_(generation) {}
+    Tween(detail::EngineLink* link, uint32_t index, uint32_t generation)
+        : link_(link), index_(index), generation_(generation) {
+        detail::hold(link_);
+    }
+    // The value-animation service of the handle's engine, or null.
+    Tweens* service() const;
+    detail::EngineLink* link_ = nullptr;
     uint32_t index_ = 0;
     uint32_t generation_ = 0;  // 0: no animation
 };
@@ -153,7 +174,8 @@ public:
     Tweens(const Tweens&) = delete;
     Tweens& operator=(const Tweens&) = delete;
 
-    // The service of the running runtime (the most recently made), or null.
+    // The service of the engine this thread runs (see Engine::current), or null: where
+    // the starters put new animations.
     static Tweens* current();
     static Tweens& require();
 
@@ -185,12 +207,12 @@ public:
     Started start(detail::TweenKind kind, float duration);
 
     // The live record behind a handle, or null.
-    detail::TweenHot* hot(Tween t);
-    detail::TweenCold* cold(Tween t);
+    detail::TweenHot* hot(const Tween& t);
+    detail::TweenCold* cold(const Tween& t);
 
-    void kill(Tween t);
-    void complete(Tween t);
-    void bind(Tween t, const Object& target);
+    void kill(const Tween& t);
+    void complete(const Tween& t);
+    void bind(const Tween& t, const Object& target);
 
 private:
     static constexpr uint32_t kChunk = 256;
@@ -219,14 +241,14 @@ private:
     std::vector<uint32_t> target_heads_;  // by object slot index: the newest bound record
     size_t live_ = 0;
     bool stepping_ = false;
-    Tweens* previous_ = nullptr;
+    uint32_t generation_ = 1;  // of the next record started
 };
 
 // ----- inline parts of the handle -----------------------------------------------------
 
 template <class F>
 Tween& Tween::on_update(F&& fn) {
-    if (Tweens* s = Tweens::current())
+    if (Tweens* s = service())
         if (detail::TweenHot* h = s->hot(*this)) {
             s->cold(*this)->on_update.emplace(std::forward<F>(fn));
             h->flags |= detail::tween_flag::kUpdate;
@@ -236,7 +258,7 @@ Tween& Tween::on_update(F&& fn) {
 
 template <class F>
 Tween& Tween::on_step_complete(F&& fn) {
-    if (Tweens* s = Tweens::current())
+    if (Tweens* s = service())
         if (detail::TweenHot* h = s->hot(*this)) {
             s->cold(*this)->on_step_complete.emplace(std::forward<F>(fn));
             h->flags |= detail::tween_flag::kStepComplete;
@@ -246,7 +268,7 @@ Tween& Tween::on_step_complete(F&& fn) {
 
 template <class F>
 Tween& Tween::on_complete(F&& fn) {
-    if (Tweens* s = Tweens::current())
+    if (Tweens* s = service())
         if (detail::TweenHot* h = s->hot(*this)) {
             s->cold(*this)->on_complete.emplace(std::forward<F>(fn));
             h->flags |= detail::tween_flag::kComplete;

@@ -9,12 +9,8 @@
 namespace tl {
 
 namespace {
-Ui* ui_service() {
-    Engine* e = Engine::current();
-    return e ? e->find_system<Ui>() : nullptr;
-}
-Vec2 screen_or_default() {
-    if (Ui* ui = ui_service()) return ui->screen_size();
+Vec2 screen_or_default(Engine& engine) {
+    if (Ui* ui = engine.find_system<Ui>()) return ui->screen_size();
     return {1080, 1920};
 }
 }  // namespace
@@ -36,23 +32,23 @@ void Canvas::fit_to_screen(Vec2 screen) {
     o.set_local_scale({scale_factor_, scale_factor_, 1});
 }
 
-void Canvas::force_update_canvases() {
-    if (Ui* ui = ui_service()) ui->update_canvases();
+void Canvas::force_update_canvases(Engine& engine) {
+    if (Ui* ui = engine.find_system<Ui>()) ui->update_canvases();
 }
 
-void Canvas::on_create() { fit_to_screen(screen_or_default()); }
+void Canvas::on_create() { fit_to_screen(screen_or_default(engine())); }
 
 void Canvas::on_enable() {
-    if (Ui* ui = ui_service()) ui->add_canvas(*this);
+    if (Ui* ui = engine().find_system<Ui>()) ui->add_canvas(*this);
 }
 
 void Canvas::on_disable() {
-    if (Ui* ui = ui_service()) ui->remove_canvas(*this);
+    if (Ui* ui = engine().find_system<Ui>()) ui->remove_canvas(*this);
 }
 
 void CanvasScaler::set_reference_resolution(Vec2 r) {
     reference_ = r;
-    if (Canvas* c = object().get_component<Canvas>()) c->fit_to_screen(screen_or_default());
+    if (Canvas* c = object().get_component<Canvas>()) c->fit_to_screen(screen_or_default(engine()));
 }
 
 float CanvasScaler::scale_for(Vec2 screen) const {
@@ -70,7 +66,7 @@ Object& create_canvas(Engine& engine, std::string name, Vec2 reference_resolutio
     scaler.match = match;
     auto& canvas = o.add_component<Canvas>();
     scaler.set_reference_resolution(reference_resolution);
-    canvas.fit_to_screen(screen_or_default());
+    canvas.fit_to_screen(screen_or_default(engine));
     return o;
 }
 

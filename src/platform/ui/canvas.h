@@ -22,8 +22,8 @@ public:
     // Sizes and scales the root rectangle for a screen of this size (done every frame and
     // whenever the scaler changes).
     void fit_to_screen(Vec2 screen);
-    // Refits every canvas and rebuilds every layout at once.
-    static void force_update_canvases();
+    // Refits every canvas of the engine and rebuilds every layout at once.
+    static void force_update_canvases(Engine& engine);
 
     void on_create() override;
     void on_enable() override;

@@ -194,24 +194,17 @@ struct LayoutBuilder {
     }
 };
 
-namespace {
-Ui* layout_ui() {
-    Engine* e = Engine::current();
-    return e ? e->find_system<Ui>() : nullptr;
-}
-}  // namespace
-
 void LayoutGroup::on_enable() {
-    if (Ui* ui = layout_ui()) ui->add_layout(*this);
+    if (Ui* ui = engine().find_system<Ui>()) ui->add_layout(*this);
 }
 void LayoutGroup::on_disable() {
-    if (Ui* ui = layout_ui()) ui->remove_layout(*this);
+    if (Ui* ui = engine().find_system<Ui>()) ui->remove_layout(*this);
 }
 void ContentSizeFitter::on_enable() {
-    if (Ui* ui = layout_ui()) ui->add_layout(*this);
+    if (Ui* ui = engine().find_system<Ui>()) ui->add_layout(*this);
 }
 void ContentSizeFitter::on_disable() {
-    if (Ui* ui = layout_ui()) ui->remove_layout(*this);
+    if (Ui* ui = engine().find_system<Ui>()) ui->remove_layout(*this);
 }
 
 bool has_layout(const Object& o) {

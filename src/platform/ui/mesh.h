@@ -150,7 +150,7 @@ public:
     // the cheapest shader draws (and which, opaque, hides what lies under it).
     void quad(const Rect& local, const Vec4& uv, const Color& color);
     // Writes rounded shapes whole instead (for tests that compare the two pictures).
-    static inline bool whole_rounded_shapes = false;
+    bool whole_rounded_shapes = false;
     // A convex polygon (a fan from the first point), texture coordinates per point.
     void polygon(const Vec2* points, const Vec2* uvs, int count, const Color& color);
     // Whether a local rectangle lies wholly outside the clip rectangle (can be skipped).

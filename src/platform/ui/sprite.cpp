@@ -46,18 +46,13 @@ void read_side_file(const std::filesystem::path& file, Sprite& sprite) {
 
 void install_sprite_loader(Resources& resources) {
     resources.set_loader<Sprite>([](Resources& r, const std::string& path) -> std::shared_ptr<Sprite> {
-        // The uncompressed form loads fastest; the PNG is there for people (and as a spare).
-        const auto file = r.find_file(path, {".pixels", ".png"});
-        if (!file) return nullptr;
-        std::string error;
-        auto texture = file->extension() == ".pixels" ? Texture2D::load_pixels(*file, error) : nullptr;
-        if (!texture) {
-            if (!error.empty()) log(error);
-            std::filesystem::path png = *file;
-            png.replace_extension(".png");
-            error.clear();
-            texture = Texture2D::load_png(png, error);
+        const auto file = r.find_file(path, {".pixels"});
+        if (!file) {
+            log(path + ": no such picture in " + r.asset_dir().string());
+            return nullptr;
         }
+        std::string error;
+        auto texture = Texture2D::load_pixels(*file, error);
         if (!texture) {
             log(error);
             return nullptr;

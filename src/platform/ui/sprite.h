@@ -1,7 +1,8 @@
 #pragma once
 // Sprites: a picture (part of a texture) with its size, an optional 9-slice border and a
 // pixels-per-unit figure. Loaded through Resources by path: "Other/On_Sprite" reads
-// <assets>/Other/On_Sprite.png. A side file <assets>/Other/On_Sprite.json may give
+// <assets>/Other/On_Sprite.pixels (the game's own form, written by the art tools). A side
+// file <assets>/Other/On_Sprite.json may give
 //   {"border": [left, bottom, right, top], "pixelsPerUnit": 100}
 // (border in pixels of the picture) for pictures that stretch by their middle.
 #include <memory>

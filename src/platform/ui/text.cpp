@@ -229,8 +229,7 @@ void Text::set_text(std::string text) {
 
 const TextLayout& Text::layout(Vec2 box) {
     if (dirty_ || box != layout_box_) {
-        Engine* e = Engine::current();
-        Ui* ui = e ? e->find_system<Ui>() : nullptr;
+        Ui* ui = id() ? engine().find_system<Ui>() : nullptr;
         layout_ = ui ? layout_text(text_, style_, box, ui->fonts()) : TextLayout{};
         layout_box_ = box;
         dirty_ = false;
@@ -240,8 +239,7 @@ const TextLayout& Text::layout(Vec2 box) {
 
 Vec2 Text::preferred_size(float width) {
     if (preferred_revision_ == revision_ && preferred_width_ == width) return preferred_;
-    Engine* e = Engine::current();
-    Ui* ui = e ? e->find_system<Ui>() : nullptr;
+    Ui* ui = id() ? engine().find_system<Ui>() : nullptr;
     if (!ui) return {0, 0};
     TextStyle s = style_;
     if (width >= 1e8f) s.wrap = false;

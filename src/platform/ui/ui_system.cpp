@@ -119,6 +119,7 @@ UiMesh& Ui::build_mesh() {
     update_canvases();
     mesh_.clear();
     UiMeshWriter writer(mesh_);
+    writer.whole_rounded_shapes = whole_rounded_shapes;
     writer.set_white(fonts_.atlas().texture().get(), fonts_.atlas().white_uv());
     walk([&](Object& o, const Vec4& clip, const Color& tint) {
         const Outline* outline = o.get_component<Outline>();

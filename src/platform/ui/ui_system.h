@@ -66,6 +66,8 @@ public:
     UiMesh& build_mesh();
     // The mesh as last built.
     const UiMesh& mesh() const { return mesh_; }
+    // Rounded shapes written whole rather than in pieces (see UiMeshWriter).
+    bool whole_rounded_shapes = false;
 
     void frame_begin() override;
     void pre_update() override;
