@@ -18,13 +18,14 @@
 #include "team/card_panel.h"
 #include "team/positions.h"
 #include "team/positions_mom.h"
+#include "training/player.h"
 #include "tutorial/tutorial_input_handler.h"
 #include "tutorial/tutorial_panel.h"
 
 namespace {
 
 // Buttons no controller holds, named as the screens build them.
-constexpr const char* kTrainButton = "Canvas/UIMain/TrainingCard/Train";
+constexpr const char* kTrainingCardTrain = "Canvas/UIMain/TrainingCard/Train";
 constexpr const char* kDoneButton = "Canvas/TrainingScreen/Exit";
 constexpr const char* kBenchClose = "Canvas/UIMain/CardPanel/Frame/Close";
 // Where a finger holds the training and match screens: the middle, clear of buttons.
@@ -200,7 +201,7 @@ void CareerBot::enter_training(int slot) {
     ensure(card != nullptr, "no player on the slot to train");
     tap(centre(card->object()));
     wait(1.0f);
-    ensure(tap_on(kTrainButton), "no TRAIN button");
+    ensure(tap_on(kTrainingCardTrain), "no TRAIN button");
     wait(2.0f);
 }
 
@@ -226,11 +227,18 @@ void CareerBot::work_training(const Rhythm& r, float seconds) {
 }
 
 void CareerBot::leave_training() {
-    tl::Object* done = runtime_->engine().find_path(kDoneButton);
-    if (done && done->active_in_hierarchy()) {
+    // A press the screen was not ready for (a guide step still closing) is pressed again.
+    for (int tries = 0; tries < 3 && in_training(); ++tries) {
+        tl::Object* done = runtime_->engine().find_path(kDoneButton);
+        ensure(done != nullptr, "no DONE button");
         tap(centre(*done));
         wait(2.0f);
     }
+    ensure(!in_training(), "DONE did not leave training");
+}
+
+bool CareerBot::in_training() const {
+    return Player::instance && (Player::instance->currentlyTraining || Player::instance->Resting());
 }
 
 void CareerBot::close_bench() {

@@ -80,6 +80,7 @@ public:
     // Works the training screen to `rhythm` for `seconds`.
     void work_training(const Rhythm& rhythm, float seconds);
     void leave_training();
+    bool in_training() const;
     void close_bench();
 
 private:

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kCheckpoints[] = {5, 10, 20, 50};
 constexpr int kMostCareers = 1000;
-constexpr int kMostWorkers = 256;
+constexpr int kMostCareerWorkers = 256;
 
 struct Arguments {
     CareerOptions options;
@@ -23,7 +23,7 @@ struct Arguments {
     bool help = false;
 };
 
-bool parse_count(std::string_view text, int lowest, int highest, int& out) {
+bool whole_number(std::string_view text, int lowest, int highest, int& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty() && out >= lowest && out <= highest;
 }
@@ -54,16 +54,16 @@ std::string parse(std::span<const std::string_view> args, int cores, Arguments& 
         } else if (flag == "--minutes") {
             int minutes = 0;
             const auto v = value();
-            if (!v || !parse_count(*v, 1, 6000, minutes)) return "--minutes needs minutes of play from 1 to 6000";
+            if (!v || !whole_number(*v, 1, 6000, minutes)) return "--minutes needs minutes of play from 1 to 6000";
             a.options.minutes = static_cast<float>(minutes);
         } else if (flag == "--careers") {
             const auto v = value();
-            if (!v || !parse_count(*v, 1, kMostCareers, a.options.careers))
+            if (!v || !whole_number(*v, 1, kMostCareers, a.options.careers))
                 return "--careers needs a number of careers from 1 to " + std::to_string(kMostCareers);
         } else if (flag == "--jobs") {
             const auto v = value();
-            if (!v || !parse_count(*v, 1, kMostWorkers, a.options.workers))
-                return "--jobs needs a number of workers from 1 to " + std::to_string(kMostWorkers);
+            if (!v || !whole_number(*v, 1, kMostCareerWorkers, a.options.workers))
+                return "--jobs needs a number of workers from 1 to " + std::to_string(kMostCareerWorkers);
         } else if (flag == "--seed") {
             const auto v = value();
             uint64_t seed = 0;
