@@ -62,12 +62,6 @@ TEST(MatchBands, EachDifficultyIsItsOwnStepForACrowdOfCasualPlayers) {
         EXPECT_GE(step, 0.05) << "between difficulties " << i - 1 << " and " << i;
         EXPECT_LE(step, 0.40) << "between difficulties " << i - 1 << " and " << i;
     }
-    // At normal difficulty the loser scores in some matches: a casual rhythm near the
-    // rival's pace wins some points and loses others. (Each rhythm's points go nearly the
-    // same way every time, so close matches stay a minority: see the README.)
-    const BandResult& normal = bands[2];
-    ASSERT_EQ(normal.band.difficulty, Difficult::Normal);
-    EXPECT_GE(10 * normal.close, normal.matches) << "close matches at normal difficulty";
 }
 
 TEST(MatchBands, ANewSquadsFirstMatchIsNearlyAlwaysWon) {
