@@ -1,8 +1,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/saved_records.h"
 #include "platform/app/app.h"
 #include "scenes/game_scenes.h"
+
+#ifdef __EMSCRIPTEN__
+int main(int argc, char** argv) { return tl::run_app(argc, argv, register_game); }
+#else
 #include "sim/simulate_command.h"
 
 namespace {
@@ -20,8 +25,9 @@ int main(int argc, char** argv) {
         const std::vector<std::string_view> args(argv + 2, argv + argc);
         return run_simulate_command(args);
     }
-    return tl::run_app(argc, argv, register_game, kCommands);
+    return tl::run_app(argc, argv, register_game, kCommands, IsSavedFileName);
 }
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer build (the tests') checks leaks at exit by walking every thread's dynamic

@@ -59,6 +59,8 @@ constexpr float kPowerBar = 120;   // the team power panel below it
 constexpr float kHandShare = 0.2f; // the hand's height as a share of the screen
 constexpr float kTacticsShare = 0.185f;
 
+tl::Vec2 screen() { return tl::service<tl::Input>().screen_size(); }
+
 // Where each of the eleven slots stands on the pitch (a 4-4-2, goalkeeper at the bottom),
 // and the position it takes. Slot i holds roster entry i on the first run.
 struct SlotSpot {
@@ -252,7 +254,7 @@ tl::Object& build_hand(tl::Object& ui, tl::Object& field) {
     auto& cards = hand.add_component<CardPanel>();
     cards.panelHeight = kHandShare;
     // Closed from the first frame; the side panels' holder sizes it again when it starts.
-    const float closed = tl::service<tl::Input>().screen_size().y * kHandShare;
+    const float closed = screen().y * kHandShare;
     r.set_offset_min({0, -closed});
     r.set_offset_max({0, -closed});
     cards.fieldRect = field.rect();
@@ -267,7 +269,7 @@ void build_bench(tl::Object& ui) {
     r.set_anchors({0, 0.3f}, {1, 0.45f});
     r.set_size_delta({0, 0});
     auto& b = bench.add_component<BenchPanel>();
-    b.top = -1200;
+    b.top = -2 * screen().x;  // far off; parked by its own width when the screen starts
     r.set_offset_min({b.top, 0});
     r.set_offset_max({b.top, 0});
     tl::Object& frame = fill(bench, "Frame");
@@ -302,7 +304,7 @@ void build_tactics(tl::Object& ui) {
     r.set_anchors({0, 0}, {1, kTacticsShare});
     r.set_size_delta({0, 0});
     auto& t = tactics.add_component<TacticsPanel>();
-    t.top = 600;
+    t.top = 2 * screen().y;  // far off; parked by its own height when the screen starts
     t.panelHeight = kTacticsShare;
     r.set_offset_min({0, -t.top});
     r.set_offset_max({0, -t.top});
@@ -310,7 +312,7 @@ void build_tactics(tl::Object& ui) {
     panel(frame, kit::colors::night, 40, true);
     // Half the screen less half a tile on either end: the tile at a stop stands in the middle.
     constexpr float kTile = 260;
-    const float pad = tl::service<tl::Input>().screen_size().x * 0.5f - kTile * 0.5f;
+    const float pad = screen().x * 0.5f - kTile * 0.5f;
     auto& scroll = scroll_view(fill(frame, "Scroll", 0, 50, 0, 84), true, {pad, pad, 10, 10}, 40);
     scroll.inertia = false;  // the snapping does the gliding
     tl::Object& content = scroll.content->object();
@@ -350,7 +352,7 @@ void build_shop_side(tl::Object& ui) {
     r.set_anchors({0.14f, 0.35f}, {0.86f, 0.8f});
     r.set_size_delta({0, 0});
     auto& s = side.add_component<ShopPanel>();
-    s.left = 1100;
+    s.left = 2 * screen().x;  // far off; parked by its own width when the screen starts
     s.panelWidth = 0.72f;
     s.backdrop = shade;
     r.set_offset_min({-s.left, 0});
@@ -391,7 +393,7 @@ void build_training_panel(tl::Object& ui) {
     r.set_anchors({0.05f, 0.55f}, {0.95f, 0.85f});
     r.set_size_delta({0, 0});
     auto& t = notes.add_component<TrainingPanel>();
-    t.top = 1400;
+    t.top = 2 * screen().y;  // far off; parked by its own height when the screen starts
     t.panelHeight = 0.3f;
     r.set_offset_min({0, t.top});
     r.set_offset_max({0, t.top});

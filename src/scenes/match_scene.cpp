@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/game_audio_source.h"
 #include "core/game_manager.h"
@@ -479,24 +480,52 @@ tl::Object& build_arrow(tl::Object& hud) {
 }
 
 // The prize chest: it wobbles now and then, and once opened it bursts with light and
-// coins.
+// coins. The lid opens (the open picture takes the closed one's place) and the coins arc
+// out and come to rest on the ground at the chest's foot, on the pitch side.
+constexpr tl::Vec2 kChestSize{190, 170};
+constexpr float kChestCoin = 70;
+// Where each coin comes to rest, from the chest's centre (y up): in a row along its foot,
+// towards the middle of the screen, since the chest stands by the screen's right edge.
+constexpr tl::Vec2 kCoinRest[3] = {{-40, kChestCoin * 0.5f - kChestSize.y * 0.5f + 2},
+                                   {-105, kChestCoin * 0.5f - kChestSize.y * 0.5f},
+                                   {-165, kChestCoin * 0.5f - kChestSize.y * 0.5f + 4}};
+
+// A coin's flight from the open chest to its resting place: a throw over the rim, the
+// landing, one small bounce.
+std::vector<tl::ClipKey> coin_flight(float start, tl::Vec2 rest, float height) {
+    std::vector<tl::ClipKey> keys;
+    const tl::Vec2 from{0, 10};
+    constexpr int kSteps = 12;
+    constexpr float kFlight = 0.55f;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float u = static_cast<float>(i) / kSteps;
+        const tl::Vec2 p = from + (rest - from) * u + tl::Vec2(0, 4 * height * u * (1 - u));
+        keys.push_back({start + kFlight * u, tl::Vec4(p, 0, 0), tl::Interp::Linear});
+    }
+    keys.push_back({start + kFlight + 0.1f, tl::Vec4(rest + tl::Vec2(0, 16), 0, 0), tl::Interp::Linear});
+    keys.push_back({start + kFlight + 0.2f, tl::Vec4(rest, 0, 0), tl::Interp::Linear});
+    return keys;
+}
+
 void build_chest(tl::Object& hud) {
-    tl::Object& chest = kit::place(hud, "Chest", {1, 1}, {-40, -300}, {190, 170});
+    tl::Object& chest = kit::place(hud, "Chest", {1, 1}, {-40, -300}, kChestSize);
     tl::Object& glow = kit::place(chest, "Glow", {0.5f, 0.5f}, {0, 0}, {420, 420});
     glow.rect()->set_pivot({0.5f, 0.5f});
     kit::image(glow, "UI/Glow", kit::colors::gold.with_alpha(0.9f));
     glow.set_local_scale(tl::Vec3(0));
     tl::Object& box = kit::fill(chest, "Box");
-    kit::image(box, "UI/Chest").preserve_aspect = true;
-    const tl::Vec2 coin_to[3] = {{-110, 150}, {0, 190}, {110, 150}};
+    kit::image(kit::fill(box, "Closed"), "UI/Chest").preserve_aspect = true;
+    tl::Object& opened = kit::fill(box, "Open");
+    kit::image(opened, "UI/ChestOpen").preserve_aspect = true;
+    opened.set_active(false);
     for (int i = 0; i < 3; ++i) {
-        tl::Object& coin = kit::place(chest, "Coin", {0.5f, 0.5f}, {0, 0}, {70, 70});
+        tl::Object& coin = kit::place(chest, "Coin", {0.5f, 0.5f}, {0, 0}, {kChestCoin, kChestCoin});
         coin.rect()->set_pivot({0.5f, 0.5f});
         kit::image(coin, "UI/Coin");
         coin.set_active(false);
     }
 
-    static const std::shared_ptr<const tl::AnimatorController> controller = [coin_to] {
+    static const std::shared_ptr<const tl::AnimatorController> controller = [] {
         auto c = std::make_shared<tl::AnimatorController>();
         c->add_parameter("toOpen", tl::ParamType::Bool);
         const int base = c->add_layer("Base");
@@ -510,13 +539,15 @@ void build_chest(tl::Object& hud) {
         open.euler("Box", {{0, {0, 0, 0}}, {0.08f, {0, 0, 12}}, {0.16f, {0, 0, -12}}, {0.24f, {0, 0, 10}},
                            {0.32f, {0, 0, -10}}, {0.4f, {0, 0, 0}}})
             .scale("Box", {{0, tl::Vec3(1)}, {0.4f, tl::Vec3(0.9f)}, {0.6f, tl::Vec3(1.3f)}, {0.9f, tl::Vec3(1.1f)}})
+            .active("Box/Closed", {{0, true}, {0.45f, false}})
+            .active("Box/Open", {{0, false}, {0.45f, true}})
             .scale("Glow", {{0, tl::Vec3(0)}, {0.45f, tl::Vec3(0)}, {0.8f, tl::Vec3(1.2f)}, {1.4f, tl::Vec3(1)}})
             .euler("Glow", {{0.45f, {0, 0, 0}}, {4.0f, {0, 0, 180}}});
         for (int i = 0; i < 3; ++i) {
             const std::string coin = "Coin[" + std::to_string(i) + "]";
-            const float t = 0.55f + 0.08f * i;
+            const float t = 0.55f + 0.12f * static_cast<float>(i);
             open.active(coin, {{0, false}, {t, true}})
-                .anchored_position(coin, {{t, {0, 0}}, {t + 0.35f, coin_to[i]}, {t + 0.6f, coin_to[i] * 0.9f}});
+                .track(coin, "anchoredPosition", tl::ValueKind::Vec2, coin_flight(t, kCoinRest[i], 150 + 30.0f * i));
         }
         c->add_state(base, "Open", open.build());
         c->add_transition(base, "Closed", "Open").when("toOpen", tl::Cond::If).blend(0.05f);

@@ -59,3 +59,38 @@ TEST_F(MatchTest, TheRunCyclePlaysFasterTheFasterTheRunnerGoesAndOtherClipsAsMad
     EXPECT_TRUE(steps.is_in_state("Fall"));
     EXPECT_EQ(steps.speed(), 1);
 }
+
+TEST_F(MatchTest, TheOpenedChestShowsItsOpenPictureAndItsCoinsComeToRestAtItsFoot) {
+    start_duel(60, 9);
+    const std::string chest = "Canvas/Hud/Chest";
+    const auto shown = [&](const std::string& path) {
+        const tl::Object* o = find(path);
+        return o && o->active_in_hierarchy();
+    };
+    EXPECT_TRUE(shown(chest + "/Box/Closed"));
+    EXPECT_FALSE(shown(chest + "/Box/Open"));
+    ASSERT_NE(find(chest + "/Box/Open"), nullptr) << "the chest has an open picture";
+    rt->input().feed_key(tl::Key::O);
+    seconds(2);
+    EXPECT_FALSE(shown(chest + "/Box/Closed"));
+    EXPECT_TRUE(shown(chest + "/Box/Open"));
+
+    const tl::Rect box = find(chest)->rect()->world_rect();
+    const tl::Rect board = find("Canvas/Hud/ScoreBoard")->rect()->world_rect();
+    std::vector<tl::Vec3> rest;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        tl::Object& coin = *find(chest + "/Coin[" + std::to_string(i) + "]");
+        ASSERT_TRUE(coin.active_in_hierarchy());
+        const tl::Rect r = coin.rect()->world_rect();
+        EXPECT_NEAR(r.y, box.y, 8) << "on the ground at the chest's foot";
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.w, rt->screen_size().x) << "on the screen";
+        EXPECT_LT(r.y + r.h, board.y) << "below the score board";
+        rest.push_back(coin.position());
+    }
+    seconds(1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(find(chest + "/Coin[" + std::to_string(i) + "]")->position(), rest[static_cast<size_t>(i)])
+            << "coin " << i << " lies still";
+}

@@ -93,6 +93,47 @@ void treasure_chest(Output& out) {
     out.save(c, "UI/Chest");
 }
 
+// The same chest opened: the lid thrown back shows its inside, and gold heaps over the rim.
+void open_treasure_chest(Output& out) {
+    Canvas c(160, 140);
+    const Shape lid = round_rect({80, 36}, {56, 26}, 14, 14, 3, 3);
+    const Shape body = round_rect({80, 100}, {64, 30}, 3, 3, 10, 10);
+    const Shape whole = unite(lid, body);
+    const Color wood = rgb(0xB5652E), wood_dark = rgb(0x7A3E1A), line = rgb(0x4A2410);
+    c.shadow(whole, Color{0, 0, 0, 0.3f}, 4, {0, 5});
+    // The lid's inside, in its own shadow.
+    c.fill(grow(lid, 3), line);
+    c.fill(lid, Paint::linear({0, 10}, shade(wood_dark, 0.1f), {0, 62}, shade(wood_dark, -0.25f)));
+    for (float x : {40.0f, 120.0f}) {
+        const Shape band = intersect(lid, round_rect({x, 36}, {7, 30}, 0));
+        c.fill(band, Paint::linear({0, 10}, kGoldDark, {0, 62}, shade(kGoldDark, -0.3f)));
+    }
+    // A glow over the gold, and the gold heaped above the rim.
+    c.fill(ellipse({80, 56}, 54, 22), kGoldLight.with_alpha(0.35f));
+    const Vec2 coins[] = {{44, 66}, {60, 58}, {78, 55}, {96, 57}, {114, 64}, {70, 64}, {90, 65}};
+    for (const Vec2 m : coins) {
+        c.fill(circle(m, 13), kGoldLine);
+        c.fill(circle(m, 11), Paint::linear({0, m.y - 11}, rgb(0xFFE45C), {0, m.y + 11}, rgb(0xF29C0F)));
+        c.fill(circle(m + Vec2{-3, -3}, 3.5f), Color{1, 1, 1, 0.7f});
+    }
+    c.fill(grow(body, 3), line);
+    c.fill(body, Paint::linear({0, 70}, wood, {0, 130}, wood_dark));
+    for (float y : {92.0f, 112.0f}) c.fill(intersect(body, round_rect({80, y}, {70, 1.2f}, 0)), wood_dark.with_alpha(0.7f));
+    for (float x : {34.0f, 126.0f}) {
+        const Shape band = intersect(body, round_rect({x, 100}, {8, 34}, 0));
+        c.fill(band, Paint::linear({0, 70}, kGoldLight, {0, 130}, kGoldDark));
+        c.fill(outline(band, 1.2f), kGoldLine);
+    }
+    // The lock's plate, its hasp open.
+    const Shape plate = round_rect({80, 82}, {13, 14}, 5);
+    c.fill(grow(plate, 2.5f), kGoldLine);
+    c.fill(plate, Paint::linear({0, 68}, kGoldLight, {0, 96}, kGoldDark));
+    c.fill(star({30, 44}, 4, 9, 2.2f, 0.6f), Color{1, 1, 1, 0.95f});
+    c.fill(star({126, 40}, 4, 7, 1.8f, 0.6f), Color{1, 1, 1, 0.9f});
+    gloss(c, body, 6, 0.25f);
+    out.save(c, "UI/ChestOpen");
+}
+
 void bolt(Output& out) {
     Canvas c(128, 128);
     const Shape s = grow(polygon({{76, 8}, {30, 72}, {58, 72}, {46, 120}, {98, 50}, {68, 50}, {84, 8}}), 3);
@@ -240,8 +281,8 @@ void grass_texture(Output& out) {
 }  // namespace
 
 void add_items(std::vector<Job>& jobs) {
-    for (auto f : {coin, gold_star, gold_trophy, treasure_chest, bolt, padlock, finger, highlight_ring, ball_texture,
-                   grass_texture})
+    for (auto f : {coin, gold_star, gold_trophy, treasure_chest, open_treasure_chest, bolt, padlock, finger,
+                   highlight_ring, ball_texture, grass_texture})
         jobs.push_back(f);
 }
 

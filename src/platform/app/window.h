@@ -31,6 +31,11 @@ private:
     float frame_ = 0;
     bool presented_ = false;  // this frame showed a new picture
     bool minimized_ = false;
+    // A resize or an expose is drawn whole for a few frames: the first frame after a
+    // resize may still draw into the back buffer of the old size (the driver resizes it
+    // as it presents), and a later part-only frame would keep the picture clipped.
+    static constexpr int kWholeFramesAfterResize = 3;
+    int whole_frames_ = 0;
 };
 
 }  // namespace tl

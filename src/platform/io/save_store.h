@@ -14,14 +14,18 @@
 // Writing happens on a writer thread that touches nothing but its own copy of the files:
 // the main thread hands over the texts and goes on. The newest save wins (a save still
 // waiting is replaced by a newer one), and the writer finishes the last one before the
-// store goes away. Flushes a save: the journal and the folder (the commit), one per
-// changed file, and the folder once more.
+// store goes away. Three flushes a save: the journal, and the folder twice (see write()).
+//
+// A journal or backup may only name the files of a save (the save set the game gives):
+// one that names anything else was not written by the game and is refused whole.
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/core/service.h"
@@ -32,6 +36,9 @@ class Prefs;
 
 // The text of every file of a save, by file name (names of the data folder, no paths).
 using SaveFiles = std::map<std::string, std::string>;
+// Whether a name is one of the files a save holds. Without one, any plain name that is not
+// the store's own (journal, backup, temporary or kept-aside files) is.
+using SaveSet = std::function<bool(const std::string& name)>;
 
 class SaveStore : public Service {
 public:
@@ -40,7 +47,7 @@ public:
 
     // Brings `dir` to one completed save (see above) and reads the backup. An empty `dir`
     // saves nothing. `background`: saves are written by a writer thread; else at once.
-    SaveStore(std::filesystem::path dir, bool background);
+    SaveStore(std::filesystem::path dir, bool background, SaveSet save_set = {});
     ~SaveStore() override;
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -62,6 +69,12 @@ public:
     // Why the last save failed (one line), or empty when it succeeded. Updated at the start
     // of each frame and by flush().
     const std::string& failure() const { return failure_; }
+    // How many saves this run has made (without a writer, each is written when counted).
+    // The browser build copies the folder into the browser's storage whenever it grows.
+    unsigned count() const { return count_; }
+    // The outcome of keeping the folder where it lives beyond this run (the browser's
+    // storage): a failure, or empty once it keeps it again; read like a save's outcome.
+    void report_kept(const std::string& failure) { publish(failure); }
 
     // The text this run last saved for `name`, if it saved one. A scene that loads right
     // after a save reads this, not the file, which the writer may not have replaced yet.
@@ -75,8 +88,15 @@ public:
     // that is damaged in any way.
     static std::string encode(const SaveFiles& files);
     static std::optional<SaveFiles> decode(const std::string& text);
+    // A journal's text around `listing` (what follows its first line) with a checksum that
+    // holds, whatever the listing says: the fuzzer's way past the checksum.
+    static std::string seal(std::string_view listing);
 
 private:
+    bool in_save_set(const std::string& name) const;
+    // The journal or the backup, if it is whole and names only files of the save set;
+    // anything else there is kept aside with one log line.
+    std::optional<SaveFiles> read_save(const std::string& name);
     void recover();
     void write(const SaveFiles& files);  // the transaction; throws IoError
     void writer_loop();
@@ -84,10 +104,12 @@ private:
     void take_status();
 
     std::filesystem::path dir_;
+    SaveSet save_set_;
     Prefs* prefs_ = nullptr;
     SaveFiles current_;  // main thread: the newest save, every file
     SaveFiles backup_;   // main thread: the backup read at start
     bool saved_ = false; // main thread: this run has saved
+    unsigned count_ = 0; // main thread: saves made
     std::string failure_;
 
     // Between the main thread and the writer.
@@ -109,9 +131,12 @@ private:
 // Loads one file of the data folder for `parse` (this run's newest save of it, when there
 // is one), which throws std::exception when the text
 // does not fit. A file that is missing, unreadable, too large or refused is kept aside as
-// NAME.bad and replaced by its copy from the last completed save, when there is one; one log
-// line tells which. Returns true when `parse` accepted the file or its backup copy.
+// NAME.bad (numbered when that is taken) and replaced by its copy from the last completed
+// save, when there is one; one log line tells which, ending with `without_copy` (what the
+// caller does instead) when there is none. Returns true when `parse` accepted the file or
+// its backup copy.
 bool load_saved_file(const std::filesystem::path& dir, const std::string& name, size_t max_bytes,
-                     const SaveStore* store, const std::function<void(const std::string& text)>& parse);
+                     const SaveStore* store, const std::function<void(const std::string& text)>& parse,
+                     std::string_view without_copy = {});
 
 }  // namespace tl
