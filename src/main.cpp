@@ -1,6 +1,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/saved_records.h"
 #include "platform/app/app.h"
 #include "scenes/game_scenes.h"
 #include "sim/simulate_command.h"
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string_view> args(argv + 2, argv + argc);
         return run_simulate_command(args);
     }
-    return tl::run_app(argc, argv, register_game, kCommands);
+    return tl::run_app(argc, argv, register_game, kCommands, IsSavedFileName);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -54,10 +54,11 @@ void LevelManager::on_create() {
     instance = this;
     SetValues();
     if (GameManager::FirstStart() == 0) {
-        // A lost preference store must not make a squad with records start over.
+        // One flag, lost or rewritten, must not make a folder with records start over.
         tl::SaveStore& saves = tl::service<tl::SaveStore>();
-        if (!saves.saves() || tl::service<tl::Prefs>().from_file() || !HasSavedRecords(saves)) return;
-        tl::log("prefs.json was lost; the saved squad is kept");
+        if (!saves.saves() || !HasSavedRecords(saves)) return;
+        tl::log(tl::service<tl::Prefs>().from_file() ? "prefs.json marks a first start, but the folder holds a saved squad; it is kept"
+                                                     : "prefs.json was lost; the saved squad is kept");
         GameManager::FirstStart(1);
     }
     LoadData();
@@ -183,45 +184,60 @@ void LevelManager::SaveData() {
 
 void LevelManager::LoadData() {
     // A file that is missing or damaged costs at most its own content: it is kept aside as
-    // NAME.bad and replaced by its copy from the last save; without one the record keeps
-    // what it holds in memory, and the next save writes a fresh file.
+    // NAME.bad and replaced by its copy from the last save; without one a card is rebuilt as
+    // the first run made it, the progress record keeps what it holds in memory, and the next
+    // save writes fresh files.
     tl::SaveStore& saves = tl::service<tl::SaveStore>();
     if (!saves.saves()) return;
     const int count = static_cast<int>(allCards->size());
-    auto load = [&](auto& record, const std::string& name, auto check) {
+    auto load = [&](auto& record, const std::string& name, auto check, std::string_view without_copy) {
         std::string notes;
-        const bool loaded = tl::load_saved_file(saves.dir(), name, kMaxRecordBytes, &saves, [&](const std::string& text) {
-            auto copy = record;
-            copy.LoadJsonFromText(text);
-            notes = check(copy, name);
-            record = copy;
-        });
+        const bool loaded = tl::load_saved_file(
+            saves.dir(), name, kMaxRecordBytes, &saves,
+            [&](const std::string& text) {
+                auto copy = record;
+                copy.LoadJsonFromText(text);
+                notes = check(copy, name);
+                record = copy;
+            },
+            without_copy);
         if (!notes.empty()) tl::log(name + ": out of bounds, clamped: " + notes);
         return loaded;
     };
     bool squadPlayed = false;
+    int signings = 0;
+    std::vector<bool> rebuilt(static_cast<size_t>(count), false);
     for (int i = 0; i < count; ++i) {
         CardData& c = *(*allCards)[static_cast<size_t>(i)];
-        load(c, CardFileName(i), [&](CardData& copy, const std::string& name) { return CheckCard(copy, i, count, name); });
+        if (!load(c, CardFileName(i), [&](CardData& copy, const std::string& name) { return CheckCard(copy, i, count, name); },
+                  "the player is rebuilt as the first run made him")) {
+            SetFirstRunCard(c, i);
+            rebuilt[static_cast<size_t>(i)] = true;
+        }
         const bool firstRunCard = c.isOwnedByPlayer == (i < kSlotCount) && c.currentLevel == 1 && c.currentExp == 0 &&
                                   c.lastPosIndex == (i < kSlotCount ? i : -1);
         squadPlayed = squadPlayed || !firstRunCard;
+        if (i >= kSlotCount && c.isOwnedByPlayer) ++signings;
     }
     const bool progressLoaded = load(*gameData, GameDataFileName(),
-                                     [&](GameData& copy, const std::string& name) { return CheckProgress(copy, name); });
+                                     [&](GameData& copy, const std::string& name) { return CheckProgress(copy, name); },
+                                     {});
 
     // One card per pitch slot: a second one goes to the hand; a card not owned has no slot.
+    // Cards rebuilt above claim their first-run slot last, so that they push no one out.
     std::vector<bool> taken(kSlotCount, false);
-    for (int i = 0; i < count; ++i) {
-        CardData& c = *(*allCards)[static_cast<size_t>(i)];
-        if (c.lastPosIndex < 0) continue;
-        if (!c.isOwnedByPlayer || taken[static_cast<size_t>(c.lastPosIndex)]) {
-            if (c.isOwnedByPlayer)
-                tl::log(CardFileName(i) + ": slot " + std::to_string(c.lastPosIndex) + " is taken; the card goes to the hand");
-            c.lastPosIndex = -1;
-            continue;
+    for (const bool late : {false, true}) {
+        for (int i = 0; i < count; ++i) {
+            CardData& c = *(*allCards)[static_cast<size_t>(i)];
+            if (c.lastPosIndex < 0 || rebuilt[static_cast<size_t>(i)] != late) continue;
+            if (!c.isOwnedByPlayer || taken[static_cast<size_t>(c.lastPosIndex)]) {
+                if (c.isOwnedByPlayer)
+                    tl::log(CardFileName(i) + ": slot " + std::to_string(c.lastPosIndex) + " is taken; the card goes to the hand");
+                c.lastPosIndex = -1;
+                continue;
+            }
+            taken[static_cast<size_t>(c.lastPosIndex)] = true;
         }
-        taken[static_cast<size_t>(c.lastPosIndex)] = true;
     }
 
     // Lost progress must not send a squad that has played down the first-run path (which
@@ -234,28 +250,41 @@ void LevelManager::LoadData() {
         if (beaten >= 0 && !enemyDifficulties.empty())
             gameData->lastEnemyPower = enemyDifficulties[static_cast<size_t>(std::min(beaten, static_cast<int>(enemyDifficulties.size()) - 1))];
         tl::log(GameDataFileName() + " was lost; the progress is rebuilt from the squad and the win count");
+        return;
     }
+    // Nor may the guide's flag alone: the guide plays one match and signs one player, so a
+    // squad with more has finished it, whatever the flag says.
+    const int wins = std::max(gameData->enemyPowerIndex, GameManager::MatchWonCount() - 1);
+    if (!gameData->tutorialComplete && (wins > 1 || signings > 1)) {
+        gameData->tutorialComplete = true;
+        gameData->lastScene = 0;
+        tl::log(GameDataFileName() + " marks the guided first run unfinished, but the squad has played past it (" +
+                std::to_string(wins) + " wins, " + std::to_string(signings) + " signings); it is kept");
+    }
+}
+
+void LevelManager::SetFirstRunCard(CardData& c, int index) {
+    if (index < 11) {
+        c.isOwnedByPlayer = true;
+        c.lastPosIndex = index;
+    } else {
+        c.isOwnedByPlayer = false;
+        c.lastPosIndex = -1;
+    }
+    c.addCashWhenBack = false;
+    c.overall = 1;
+    c.currentLevel = 1;
+    c.currentExp = 0;
+    c.maxExp = 10;
+    c.maxLevel = 99;
+    c.indexInSelectUI = -1;
+    c.indexInManager = index;
 }
 
 void LevelManager::SetGameToFirstData() {
     for (size_t i = 0; i < allCards->size(); ++i) {
-        CardData& c = *(*allCards)[i];
         const int index = static_cast<int>(i);
-        if (index < 11) {
-            c.isOwnedByPlayer = true;
-            c.lastPosIndex = index;
-        } else {
-            c.isOwnedByPlayer = false;
-            c.lastPosIndex = -1;
-        }
-        c.addCashWhenBack = false;
-        c.overall = 1;
-        c.currentLevel = 1;
-        c.currentExp = 0;
-        c.maxExp = 10;
-        c.maxLevel = 99;
-        c.indexInSelectUI = -1;
-        c.indexInManager = index;
+        SetFirstRunCard(*(*allCards)[i], index);
         CloneModel(index);
     }
     gameData->enemyPowerIndex = 0;

@@ -70,6 +70,8 @@ public:
     static constexpr float kSaveDelay = 0.5f;
 
 private:
+    // The first-run values of roster entry `index` (its name and position stay).
+    static void SetFirstRunCard(CardData& c, int index);
     uint64_t RecordsFingerprint() const;
     void PlaceTutorial();
     void CloneModel(int index);

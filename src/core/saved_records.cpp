@@ -1,8 +1,10 @@
 #include "core/saved_records.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/game_manager.h"
+#include "platform/io/prefs.h"
 
 namespace {
 
@@ -25,6 +27,16 @@ void clamp_field(int& value, int lo, int hi, const char* name, std::string& note
 }
 
 }  // namespace
+
+bool IsSavedFileName(const std::string& name) {
+    if (name == "GameData.json" || name == tl::Prefs::kFileName) return true;
+    // Card0.json ... Card9999.json, the index without leading zeros.
+    constexpr std::string_view kHead = "Card", kTail = ".json";
+    if (!name.starts_with(kHead) || !name.ends_with(kTail)) return false;
+    const std::string_view digits = std::string_view(name).substr(kHead.size(), name.size() - kHead.size() - kTail.size());
+    if (digits.empty() || digits.size() > 4 || (digits.size() > 1 && digits[0] == '0')) return false;
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::string CheckCard(CardData& c, int index, int rosterSize, const std::string& file) {
     const int pos = static_cast<int>(c.playPos);

@@ -12,6 +12,10 @@
 inline constexpr size_t kMaxRecordBytes = 64 * 1024;
 inline constexpr int kSlotCount = 11;  // the pitch slots
 
+// The files of a save: "Card" + roster index + ".json", "GameData.json" and the preference
+// store's file. A save journal that names any other file was not written by the game.
+bool IsSavedFileName(const std::string& name);
+
 // Throw tl::JsonError naming `file` for a value the game cannot use; return the clamped
 // fields ("overall 2147483647, ..."), or empty.
 std::string CheckCard(CardData& c, int index, int rosterSize, const std::string& file);

@@ -13,6 +13,11 @@ void CashPanel::on_create() {
     instance = this;
     cashText = object().child(1)->get_component<tl::Text>();
     cashImage = object().child(0)->get_component<tl::Image>();
+    try {
+        shownCoins = std::stoi(cashText->text());  // the scene's own starting text
+    } catch (const std::exception&) {
+        shownCoins = 0;
+    }
 }
 
 void CashPanel::on_start() { CashTextAnimate(0.25f); }
@@ -25,15 +30,12 @@ void CashPanel::CashTextAnimate(float duration) {
     tl::scale_to(label, tl::Vec3(1.25f), 0.25f).on_complete([l = tl::Ref<tl::Object>(label)] {
         if (l) tl::scale_to(*l, tl::Vec3(1.0f), 0.3f);
     });
-    int start = 0;
-    try {
-        start = std::stoi(cashText->text());
-    } catch (const std::exception&) {
-        start = 0;
-    }
+    // The count starts from the amount shown, kept as a number: a shortened text has lost it.
     tl::Ref<tl::Text> text = cashText;
-    tl::animate(start, GameManager::TotalCoin(), duration, [text](int v) {
-        if (text) text->set_text(std::to_string(v));
+    tl::Ref<CashPanel> self = this;
+    tl::animate(shownCoins, GameManager::TotalCoin(), duration, [text, self](int v) {
+        if (self) self->shownCoins = v;
+        if (text) text->set_text(CoinText(v));
     }).bind(label);
 }
 
@@ -59,4 +61,20 @@ void CashPanel::SendImage(tl::Object& startPos, int count, tl::Vec3 posToSet) {
         });
         CashTextAnimate(1.0f);
     }
+}
+
+std::string CashPanel::CoinText(int coins) {
+    const long long n = coins;
+    const std::string sign = n < 0 ? "-" : "";
+    const unsigned long long size = static_cast<unsigned long long>(n < 0 ? -n : n);
+    if (size < 100000) return std::to_string(n);
+    // Three figures at most, cut (not rounded) so that it never shows more than there is.
+    const auto shortened = [&](unsigned long long unit, const char* suffix) {
+        const unsigned long long whole = size / unit;
+        if (whole >= 100) return sign + std::to_string(whole) + suffix;
+        return sign + std::to_string(whole) + "." + std::to_string(size / (unit / 10) % 10) + suffix;
+    };
+    if (size < 1000000) return shortened(1000, "K");
+    if (size < 1000000000) return shortened(1000000, "M");
+    return shortened(1000000000, "B");
 }

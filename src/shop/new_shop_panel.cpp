@@ -8,6 +8,7 @@
 #include "core/level_manager.h"
 #include "core/transition_input_blocker.h"
 #include "platform/core/engine.h"
+#include "rewards/cash_panel.h"
 #include "shop/shop_card.h"
 #include "training/midfielder_behaviour.h"
 #include "training/player.h"
@@ -105,7 +106,7 @@ tl::Tween NewShopPanel::ScaleBody(tl::RectTransform& body, float to) {
 }
 
 void NewShopPanel::ShowWallet() {
-    if (walletText) walletText->set_text(std::to_string(GameManager::TotalCoin()));
+    if (walletText) walletText->set_text(CashPanel::CoinText(GameManager::TotalCoin()));
 }
 
 void NewShopPanel::OpenCloseUI() {

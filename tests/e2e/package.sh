@@ -28,6 +28,8 @@ done
 dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-2.0-0' || fail "depends: $(dpkg-deb -f "$deb" Depends)"
 
 dpkg-deb -x "$deb" root
+# The crash tests' points of failure stay in the test build's own copy of the game.
+! grep -qa TOUCHLINE_SAVE_KILL_STEP root/usr/games/touchline || fail "the packaged game has the crash tests' kill step"
 desktop=root/usr/share/applications/touchline.desktop
 grep -qx 'Categories=Game;SportsGame;' "$desktop" || fail "the desktop entry is not a game: $(cat "$desktop")"
 grep -qx 'Exec=/usr/games/touchline' "$desktop" && grep -qx 'Icon=touchline' "$desktop" || fail "desktop entry: $(cat "$desktop")"

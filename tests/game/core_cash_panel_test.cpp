@@ -116,3 +116,48 @@ TEST_F(CashPanelTest, TenFlyingCoinsAreTenClonesWithOneSoundThatEndInTheIcon) {
     EXPECT_EQ(coin_sounds(), sounds + 2);
     EXPECT_EQ(parent.child_count(), 10);
 }
+
+// The largest balance the game keeps, a billion, fits the coin box, shortened; the count
+// down from it still runs through every amount to the balance.
+TEST_F(CashPanelTest, ABillionCoinsFitTheCoinBox) {
+    {
+        std::ofstream out(file("prefs.json"));
+        out << R"({"totalCoin": 1000000000})";
+    }
+    start();
+    seconds(0.5f);
+    tl::Text& text = *find(kLabel)->get_component<tl::Text>();
+    EXPECT_EQ(text.text(), "1.0B");
+    const tl::Rect box = find("Canvas/UIMain/TopBar/CashPanel")->rect()->world_rect();
+    const tl::Rect shown = find(kLabel)->rect()->world_rect();
+    EXPECT_LE(text.preferred_size().x, shown.w) << "the text fits its label";
+    EXPECT_GE(shown.x, box.x + 84) << "right of the coin icon";
+    EXPECT_LE(shown.x + shown.w, box.x + box.w);
+
+    GameManager::TotalCoin(25);
+    CashPanel::instance->CashTextAnimate(0.25f);
+    seconds(0.3f);
+    EXPECT_EQ(text.text(), "25");
+}
+
+TEST(CoinText, ShowsAmountsInFullUpToAHundredThousandThenInThreeFiguresNeverRoundedUp) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "0"},           {99999, "99999"},       {100000, "100K"},      {999999, "999K"},   {12345, "12345"},
+        {1000000, "1.0M"},  {1999999, "1.9M"},      {25590000, "25.5M"},     {999999999, "999M"},
+        {1000000000, "1.0B"}, {2147483647, "2.1B"}, {-420, "-420"},        {-1000000000, "-1.0B"},
+        {-2147483647 - 1, "-2.1B"},
+    };
+    for (const auto& [coins, text] : cases) EXPECT_EQ(CashPanel::CoinText(coins), text) << coins;
+}
+
+// Every form the coin box can show fits it: the widest of each length.
+TEST_F(CashPanelTest, EveryShortenedFormFitsTheCoinBox) {
+    start();
+    tl::Text& text = *find(kLabel)->get_component<tl::Text>();
+    const float width = find(kLabel)->rect()->world_rect().w;
+    for (const int coins : {99999, -99999, 999999, -999999, 9999999, -9999999, 99999999, -99999999, 999999999,
+                            -999999999, 2000000000, -2000000000, 99999999}) {
+        text.set_text(CashPanel::CoinText(coins));
+        EXPECT_LE(text.preferred_size().x, width) << text.text();
+    }
+}

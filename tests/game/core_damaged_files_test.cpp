@@ -68,7 +68,12 @@ protected:
         rt.reset();
         fs::remove_all(data);
         fs::copy(saved, data, fs::copy_options::recursive);
-        damage(data);
+        start_damaged_again(damage);
+    }
+    // The same on the folder as the last run left it.
+    void start_damaged_again(const std::function<void(const fs::path&)>& damage = nullptr) {
+        rt.reset();
+        if (damage) damage(data);
         tl::RuntimeOptions options;
         options.headless = true;
         options.data_dir = data;
@@ -202,8 +207,11 @@ TEST_F(DamagedFiles, ATutorialStepTheTutorialDoesNotHaveNeverCrashesAStart) {
     for (const int step : {99, -1, INT_MAX}) {
         SCOPED_TRACE(step);
         start_damaged([&](const fs::path& folder) {
-            const std::string unfinished = with_member(original.at("GameData.json"), "tutorialComplete", false);
+            // A squad still in the guide: no more than its one match played.
+            std::string unfinished = with_member(original.at("GameData.json"), "tutorialComplete", false);
+            unfinished = with_member(unfinished, "enemyPowerIndex", 1);
             put(folder / "GameData.json", with_member(unfinished, "lastTutorialState", step));
+            put(folder / "prefs.json", with_member(original.at("prefs.json"), "matchWonCount", 2));
         });
         frames(30);
         EXPECT_EQ(rt->engine().active_scene_index(), 0);
@@ -261,6 +269,132 @@ TEST_F(DamagedFiles, ALostPreferenceStoreOrProgressRecordWithoutABackupKeepsTheS
             EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                                     [&](const std::string& l) { return l.starts_with(lost); }))
                 << "one line about the file";
+        }
+    }
+}
+
+namespace {
+
+// The backup with one file's copy replaced.
+void damage_in_backup(const fs::path& folder, const std::string& name, const std::string& text) {
+    tl::SaveFiles files = tl::SaveStore::decode(tl::read_text_file(folder / tl::SaveStore::kBackup)).value();
+    files[name] = text;
+    put(folder / tl::SaveStore::kBackup, tl::SaveStore::encode(files));
+}
+
+long lines_starting(const tl::Runtime& rt, const std::string& head) {
+    const auto& lines = const_cast<tl::Runtime&>(rt).engine().log().lines();
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(head); });
+}
+
+}  // namespace
+
+TEST_F(DamagedFiles, ARecordWhoseBackupCopyIsDamagedTooIsRebuiltAsTheFirstRunMadeIt) {
+    // Card 2 (a trained defender on slot 2) and card 12 (never bought), each unreadable in
+    // the folder and in the backup.
+    start_damaged([](const fs::path& folder) {
+        for (const std::string name : {"Card2.json", "Card12.json"}) {
+            put(folder / name, "{\"overall\": ");
+            damage_in_backup(folder, name, "[]");
+        }
+    });
+    EXPECT_EQ(card(2).indexInManager, 2);
+    EXPECT_TRUE(card(2).isOwnedByPlayer);
+    EXPECT_EQ(card(2).lastPosIndex, 2) << "back on his own slot";
+    EXPECT_EQ(card(2).currentLevel, 1);
+    EXPECT_EQ(card(12).indexInManager, 12);
+    EXPECT_FALSE(card(12).isOwnedByPlayer);
+    EXPECT_EQ(Player::instance->ownedCards.size(), 11u);
+    EXPECT_EQ(progress().enemyPowerIndex, 3) << "nothing else is lost";
+    EXPECT_EQ(lines_starting(*rt, "Card2.json could not be read"), 1);
+    EXPECT_EQ(lines_starting(*rt, "Card12.json could not be read"), 1);
+
+    // The rebuilt records are saved and load at the next start as they are.
+    quit();
+    start_damaged_again();
+    EXPECT_EQ(card(2).indexInManager, 2);
+    EXPECT_EQ(card(2).lastPosIndex, 2);
+    EXPECT_EQ(lines_starting(*rt, "Card2.json"), 0);
+    EXPECT_EQ(lines_starting(*rt, "Card12.json"), 0);
+    EXPECT_EQ(Player::instance->ownedCards.size(), 11u);
+}
+
+TEST_F(DamagedFiles, ARebuiltRecordTakesItsFirstRunSlotOnlyWhenItIsFree) {
+    // Card 11 (bought) now stands on slot 2; card 2's file and copy are lost.
+    start_damaged([&](const fs::path& folder) {
+        std::string eleven = with_member(original.at("Card11.json"), "isOwnedByPlayer", true);
+        eleven = with_member(eleven, "lastPosIndex", 2);
+        put(folder / "Card11.json", eleven);
+        damage_in_backup(folder, "Card11.json", eleven);
+        fs::remove(folder / "Card2.json");
+        damage_in_backup(folder, "Card2.json", "not json");
+    });
+    EXPECT_EQ(card(11).lastPosIndex, 2);
+    EXPECT_TRUE(card(2).isOwnedByPlayer);
+    EXPECT_EQ(card(2).lastPosIndex, -1) << "to the hand";
+    EXPECT_EQ(Player::instance->ownedCards.size(), 12u);
+}
+
+TEST_F(DamagedFiles, AFileKeptAsideNeverReplacesOneKeptAsideBefore) {
+    fs::copy(saved, data, fs::copy_options::recursive);
+    for (const char* text : {"first damage", "second damage", "third damage"}) {
+        start_damaged_again([&](const fs::path& folder) { put(folder / "Card2.json", text); });
+        expect_squad_kept();
+        EXPECT_EQ(tl::read_text_file(data / "Card2.json"), original.at("Card2.json"));
+        quit();
+    }
+    EXPECT_EQ(tl::read_text_file(data / "Card2.json.bad"), "first damage");
+    EXPECT_EQ(tl::read_text_file(data / "Card2.json.2.bad"), "second damage");
+    EXPECT_EQ(tl::read_text_file(data / "Card2.json.3.bad"), "third damage");
+}
+
+TEST_F(DamagedFiles, OneFlagNeverSendsASquadThatHasPlayedBackToTheFirstRun) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"prefs.json says first start",
+         [&](const fs::path& f) {
+             auto prefs = nlohmann::json::parse(original.at("prefs.json"));
+             prefs["firstStart"] = 0;
+             put(f / "prefs.json", prefs.dump(2));
+         },
+         true},
+        {"GameData.json says the guide is unfinished, beside three wins",
+         [&](const fs::path& f) { put(f / "GameData.json", with_member(original.at("GameData.json"), "tutorialComplete", false)); },
+         true},
+        {"the same beside two signings and no wins",
+         [&](const fs::path& f) {
+             std::string progress = with_member(original.at("GameData.json"), "tutorialComplete", false);
+             put(f / "GameData.json", with_member(progress, "enemyPowerIndex", 0));
+             put(f / "prefs.json", with_member(original.at("prefs.json"), "matchWonCount", 1));
+             for (const std::string name : {"Card11.json", "Card12.json"})
+                 put(f / name, with_member(original.at(name), "isOwnedByPlayer", true));
+         },
+         true},
+        // What the guide itself does before its signing: one match. A restart takes the
+        // squad back to the first eleven, as it always has.
+        {"the guide unfinished after its one match",
+         [&](const fs::path& f) {
+             std::string progress = with_member(original.at("GameData.json"), "tutorialComplete", false);
+             put(f / "GameData.json", with_member(progress, "enemyPowerIndex", 1));
+             put(f / "prefs.json", with_member(original.at("prefs.json"), "matchWonCount", 2));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_damaged(c.damage);
+        if (c.kept) {
+            EXPECT_TRUE(progress().tutorialComplete);
+            EXPECT_EQ(card(2).currentLevel, 6);
+            EXPECT_NE(GameManager::FirstStart(), 0);
+            EXPECT_EQ(lines_starting(*rt, c.name[0] == 'p' ? "prefs.json" : "GameData.json"), 1) << "one line says why";
+        } else {
+            EXPECT_FALSE(progress().tutorialComplete);
+            EXPECT_EQ(card(2).currentLevel, 1);
         }
     }
 }

@@ -165,7 +165,8 @@ TEST_F(LevelManagerTest, ALaterStartDuringTheTutorialStartsTheSquadOverAndPlaces
     start();
     quit();
     edit("Card3.json", {{"lastPosIndex", -1}, {"overall", 9}});
-    edit("GameData.json", {{"enemyPowerIndex", 3}, {"lastEnemyPower", 24}, {"lastTutorialState", 1}});
+    // The guide's own match: no more (a squad with more has finished the guide).
+    edit("GameData.json", {{"enemyPowerIndex", 1}, {"lastEnemyPower", 24}, {"lastTutorialState", 1}});
 
     start();
     for (size_t i = 0; i < roster().size(); ++i) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -171,6 +172,31 @@ TEST_F(SaveFailure, AFolderRemovedWhileTheGameRunsIsMadeAgainWithEveryFile) {
     EXPECT_TRUE(saves().failure().empty()) << saves().failure();
     EXPECT_TRUE(all_files_in(folder));
     EXPECT_TRUE(fs::exists(folder / tl::SaveStore::kBackup));
+}
+
+// A flush of the folder that fails (a disk reporting an error) fails the save like a failed
+// write, whether it is the flush of the commit or the one after the files are in place: the
+// player is told, and the next save tries again.
+TEST_F(SaveFailure, AFolderThatCannotBeFlushedFailsTheSave) {
+    const fs::path folder = dir / "flush";
+    start_on(folder);
+    save_now();
+    ASSERT_TRUE(saves().failure().empty());
+    for (const char* failing : {"1", "2"}) {
+        SCOPED_TRACE(std::string("flush ") + failing);
+        (*LevelManager::instance->allCards)[3]->overall += 1;
+        ::setenv("TOUCHLINE_FAIL_FOLDER_FLUSH", failing, 1);
+        save_now();
+        ::unsetenv("TOUCHLINE_FAIL_FOLDER_FLUSH");
+        EXPECT_NE(saves().failure().find("cannot flush the folder to disk: Input/output error"), std::string::npos)
+            << saves().failure();
+        EXPECT_TRUE(notice().active_self());
+        save_now();
+        EXPECT_TRUE(saves().failure().empty()) << saves().failure();
+        EXPECT_FALSE(notice().active_self());
+    }
+    EXPECT_EQ(nlohmann::json::parse(tl::read_text_file(folder / "Card3.json"))["overall"],
+              (*LevelManager::instance->allCards)[3]->overall);
 }
 
 TEST_F(SaveFailure, TheBackgroundWriterDrainsItsNewestSaveWhenTheGameEnds) {

@@ -41,7 +41,7 @@ pid_t start_game(const fs::path& data, const fs::path& script, long kill_step) {
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        ::execl(TOUCHLINE_BINARY, TOUCHLINE_BINARY, "--headless", "--seed", "1", "--data-dir", data.c_str(),
+        ::execl(TOUCHLINE_FAULTS_BINARY, TOUCHLINE_FAULTS_BINARY, "--headless", "--seed", "1", "--data-dir", data.c_str(),
                 "--script", script.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -108,7 +108,7 @@ TEST_F(SaveKill, AKillAtEveryStepOfASaveLeavesTheOldSaveOrTheNewOneInFull) {
         const fs::path first = dir / "first.txt";
         put(first, "frames 3\nquit\n");
         ASSERT_EQ(run_game(before, first, 0).exit_code, 0);
-        // Train four cards and book three wins, through the save store as the game would.
+        // Train four cards and book the guide's one win, through the save store as the game would.
         tl::Runtime rt({});
         tl::SaveStore store(before, false);
         tl::SaveFiles files;
@@ -119,7 +119,7 @@ TEST_F(SaveKill, AKillAtEveryStepOfASaveLeavesTheOldSaveOrTheNewOneInFull) {
             files[name] = card.dump(2);
         }
         auto progress = nlohmann::ordered_json::parse(*store.backup("GameData.json"));
-        progress["enemyPowerIndex"] = 3;
+        progress["enemyPowerIndex"] = 1;  // the guided first run plays one match
         files["GameData.json"] = progress.dump(2);
         files["prefs.json"] = "{\n  \"firstStart\": 1,\n  \"totalCoin\": 500\n}\n";
         store.save(files);
@@ -137,7 +137,7 @@ TEST_F(SaveKill, AKillAtEveryStepOfASaveLeavesTheOldSaveOrTheNewOneInFull) {
             gens.push_back(level == 5 ? Gen::Old : level == 1 ? Gen::New : Gen::Neither);
         }
         const int wins = nlohmann::json::parse(files.at("GameData.json"))["enemyPowerIndex"];
-        gens.push_back(wins == 3 ? Gen::Old : wins == 0 ? Gen::New : Gen::Neither);
+        gens.push_back(wins == 1 ? Gen::Old : wins == 0 ? Gen::New : Gen::Neither);
         gens.push_back(nlohmann::json::parse(files.at("prefs.json")).contains("brickIndex") ? Gen::New : Gen::Old);
         for (Gen g : gens)
             if (g != gens[0]) why = "the files are from different saves";

@@ -1,8 +1,13 @@
 // The desktop window: window pixels to the logical screen, and SDL events to the game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "io_temp_dir.h"
 #include "platform/app/runtime.h"
 #include "platform/app/window_loop.h"
+#include "platform/io/files.h"
 #include "support/ci.h"
 
 using namespace tl;
@@ -104,4 +109,36 @@ TEST(Window, EventsBecomeInputAndLifecycle) {
     frame();
     EXPECT_EQ(seen, (std::vector<std::string>{"pause", "resume", "blur", "focus", "quit"}));
     EXPECT_TRUE(rt.quit_requested());
+}
+
+// F12 saves the screen as the first free screenshot-N.png of the data folder, made as a new
+// file: a name already taken, a planted link to outside the folder included, is skipped.
+TEST(Window, F12SavesAScreenshotUnderAFreeNameAndNeverThroughALink) {
+    TempDir dir;
+    RuntimeOptions options;
+    options.data_dir = dir / "data";
+    std::filesystem::create_directories(options.data_dir);
+    Runtime rt(options);
+    rt.engine().register_scene(0, "S", [](Engine&, Scene&) {});
+    rt.engine().load_scene_now(0);
+    std::unique_ptr<Backend> window;
+    try {
+        window = open_window(rt, {540, 960, std::nullopt});
+    } catch (const std::exception& e) {
+        TL_SKIP_UNLESS_CI(e.what());
+    }
+    const std::filesystem::path outside = dir / "outside.png";
+    std::filesystem::create_symlink(outside, options.data_dir / "screenshot-1.png");
+    std::ofstream(options.data_dir / "screenshot-2.png") << "an older picture";
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F12;
+    SDL_PushEvent(&key);
+    rt.step_frame(window->begin_frame(rt));
+    window->end_frame(rt);
+
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(outside))) << "written through the link";
+    EXPECT_EQ(read_text_file(options.data_dir / "screenshot-2.png"), "an older picture");
+    const std::string png = read_text_file(options.data_dir / "screenshot-3.png");
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
 }

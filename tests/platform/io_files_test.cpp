@@ -1,5 +1,6 @@
 // The data folder rule, whole-file reads, atomic replacement and keeping bad files aside.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -105,16 +106,38 @@ TEST(Files, AWriteIntoAMissingFolderFailsNamingTheFile) {
     }
 }
 
-TEST(Files, KeepAsideRenamesToBadAndLogsOneLine) {
+// A copy kept aside is the player's too: a later one takes the next free number.
+TEST(Files, KeepAsideRenamesToBadNeverOverAnOlderOneAndLogsOneLine) {
     TempDir dir;
     Runtime rt({});
     put(dir / "Card1.json", "first");
-    put(dir / "Card1.json.bad", "older");
     EXPECT_EQ(keep_aside(dir / "Card1.json", "not valid JSON"), dir / "Card1.json.bad");
+    put(dir / "Card1.json", "second");
+    fs::create_symlink(dir / "nowhere", dir / "Card1.json.2.bad");  // taken, even dangling
+    EXPECT_EQ(keep_aside(dir / "Card1.json", "not valid JSON"), dir / "Card1.json.3.bad");
     EXPECT_FALSE(fs::exists(dir / "Card1.json"));
     EXPECT_EQ(read_text_file(dir / "Card1.json.bad"), "first");
-    ASSERT_EQ(rt.engine().log().lines().size(), 1u);
+    EXPECT_EQ(read_text_file(dir / "Card1.json.3.bad"), "second");
+    ASSERT_EQ(rt.engine().log().lines().size(), 2u);
     EXPECT_EQ(rt.engine().log().lines()[0], "Card1.json could not be read (not valid JSON); kept aside as Card1.json.bad");
+    EXPECT_EQ(rt.engine().log().lines()[1], "Card1.json could not be read (not valid JSON); kept aside as Card1.json.3.bad");
+}
+
+// Only plain files are read: a FIFO or a device is refused at once, never waited on.
+TEST(Files, AFolderFileThatIsNotAPlainFileIsRefusedWithoutWaiting) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "Card1.json").c_str(), 0644), 0);
+    fs::create_directories(dir / "Card2.json");
+    fs::create_symlink("/dev/zero", dir / "Card3.json");
+    for (const char* name : {"Card1.json", "Card2.json", "Card3.json"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(read_own_file(dir / name, 1000), IoError);
+    }
+    try {
+        read_own_file(dir / "Card1.json", 1000);
+    } catch (const IoError& e) {
+        EXPECT_NE(std::string(e.what()).find("is a FIFO, not a file"), std::string::npos) << e.what();
+    }
 }
 
 TEST(Files, TempFilesHaveNamesOfTheirOwnAndNeverWriteThroughALink) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 class TempDir {
@@ -25,3 +26,8 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Writes `text` as the whole file at `path`.
+inline void write_text(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}

@@ -13,6 +13,7 @@
 #include "platform/app/script.h"
 #include "platform/app/window_loop.h"
 #include "platform/io/files.h"
+#include "platform/io/folder_lock.h"
 #include "platform/io/log_file.h"
 #include "platform/io/save_store.h"
 
@@ -51,13 +52,15 @@ int complain(const std::string& message, int exit_code) {
     return exit_code;
 }
 
-RuntimeOptions runtime_options(const CommandLine& cmd, const std::filesystem::path& data_dir) {
+RuntimeOptions runtime_options(const CommandLine& cmd, const std::filesystem::path& data_dir,
+                               const std::function<bool(const std::string&)>& save_set) {
     RuntimeOptions o;
     o.headless = cmd.headless;
     o.seed = cmd.seed ? *cmd.seed : std::random_device{}();
     o.width = cmd.width;
     o.height = cmd.height;
     o.data_dir = data_dir;
+    o.save_set = save_set;
     o.background_saves = true;
     o.verbose = cmd.verbose;
     return o;
@@ -70,7 +73,8 @@ std::unique_ptr<Backend> open_backend(Runtime& runtime, const CommandLine& cmd) 
 
 }  // namespace
 
-int run_app(int argc, char** argv, const GameSetup& setup, std::string_view more_usage) {
+int run_app(int argc, char** argv, const GameSetup& setup, std::string_view more_usage,
+            const std::function<bool(const std::string&)>& save_set) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const CommandLineResult parsed = parse_command_line(args);
     if (!parsed.error.empty()) return complain("touchline: " + parsed.error, 2);
@@ -96,9 +100,13 @@ int run_app(int argc, char** argv, const GameSetup& setup, std::string_view more
         // Init.
         const std::filesystem::path data_dir = resolve_data_dir(cmd.data_dir);
         ensure_dir(data_dir);
+        // Before anything in the folder is touched (the log, a save cut short): a game that
+        // has it already keeps it.
+        const FolderLock lock(data_dir);
         LogFile log_file(data_dir);
-        Runtime runtime(runtime_options(cmd, data_dir));
+        Runtime runtime(runtime_options(cmd, data_dir, save_set));
         log_file.attach(runtime.engine().log());
+        if (!lock.problem().empty()) log(lock.problem());
         setup(runtime);
         const std::unique_ptr<Backend> backend = open_backend(runtime, cmd);
         catch_stop_signals();

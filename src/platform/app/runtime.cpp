@@ -27,7 +27,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     if (options_.verbose) log("Pictures and sounds: " + resources.asset_dir().string());
     add<Tweens>();
     add<DataFolder>(options_.data_dir);
-    SaveStore& saves = add<SaveStore>(options_.data_dir, options_.background_saves);
+    SaveStore& saves = add<SaveStore>(options_.data_dir, options_.background_saves, options_.save_set);
     saves.set_prefs(&add<Prefs>(options_.data_dir, &saves));
     add<AnalyticsClient>(options_.data_dir, options_.headless);
     AnimationSystem& animation = add<AnimationSystem>();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -20,6 +21,7 @@ struct RuntimeOptions {
     int width = 1080;  // the logical screen, in pixels
     int height = 1920;
     std::filesystem::path data_dir;   // where the game's files live; empty: nothing is saved
+    std::function<bool(const std::string&)> save_set;  // the names of a save's files (SaveStore)
     bool background_saves = false;    // saves are written by a writer thread (the game's runs)
     std::filesystem::path asset_dir;  // generated pictures, sounds and data assets
     bool verbose = false;             // let the system libraries' start-up messages through

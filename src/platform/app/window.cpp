@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/quiet_stderr.h"
 #include "platform/gpu/context.h"
+#include "platform/io/files.h"
 #include "platform/render/renderer.h"
 
 namespace tl {
@@ -96,14 +97,26 @@ void GameWindow::handle_event(Runtime& runtime, const SDL_Event& event) {
 }
 
 void GameWindow::save_screenshot(Runtime& runtime) {
+    // The first free number: its name is made as a new file, so that nothing already there
+    // (another picture, a planted link) is written over or through.
     const std::filesystem::path dir = runtime.options().data_dir;
     std::filesystem::path file;
-    for (int n = 1;; ++n) {
-        file = dir / ("screenshot-" + std::to_string(n) + ".png");
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) break;
+    try {
+        for (int n = 1;; ++n) {
+            file = dir / ("screenshot-" + std::to_string(n) + ".png");
+            if (create_new_file(file)) break;
+            if (n == 100000) throw IoError(file.string() + ": no free name");
+        }
+    } catch (const IoError& e) {
+        log(std::string("the screenshot could not be saved: ") + e.what());
+        return;
     }
-    if (runtime.screenshot && runtime.screenshot(file)) log("screenshot saved as " + file.string());
+    if (runtime.screenshot && runtime.screenshot(file)) {
+        log("screenshot saved as " + file.string());
+    } else {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+    }
 }
 
 }  // namespace tl

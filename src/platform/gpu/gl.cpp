@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "platform/gpu/context.h"
@@ -199,7 +203,20 @@ bool write_png(const std::filesystem::path& path, int width, int height, const s
                std::string& error) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    if (!stbi_write_png(path.string().c_str(), width, height, 4, pixels.data(), width * 4)) {
+    // Opened without following a link or waiting on a FIFO: a picture lands where it is named.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    std::FILE* out = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!out) {
+        if (fd >= 0) ::close(fd);
+        error = path.string() + ": cannot write the picture";
+        return false;
+    }
+    const auto put = [](void* file, void* data, int size) {
+        std::fwrite(data, 1, static_cast<size_t>(size), static_cast<std::FILE*>(file));
+    };
+    const bool encoded = stbi_write_png_to_func(put, out, width, height, 4, pixels.data(), width * 4) != 0;
+    const bool written = !std::ferror(out);
+    if (std::fclose(out) != 0 || !encoded || !written) {
         error = path.string() + ": cannot write the picture";
         return false;
     }

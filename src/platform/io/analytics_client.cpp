@@ -40,16 +40,33 @@ void AnalyticsClient::report(const std::string& event, nlohmann::json params) {
 bool AnalyticsClient::flush() {
     // Without a data folder the events stay in memory.
     if (buffer_.empty() || data_dir_.empty()) return true;
+    std::string lines;
+    for (const auto& l : buffer_) lines += l + "\n";
+    const std::filesystem::path path = file();
     std::string text;
-    std::error_code ec;
     try {
-        // The file only ever grows by whole lines; it is replaced atomically like every file.
-        if (std::filesystem::exists(file(), ec)) {
-            text = read_text_file(file());
-            if (!text.empty() && text.back() != '\n') text += '\n';
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+        if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) + lines.size() > kMaxFileBytes) {
+            // Full: it becomes analytics.jsonl.1 (replacing the one before), as the log does.
+            std::filesystem::path previous = path;
+            previous += ".1";
+            rename_file(path, previous);
+        } else if (std::filesystem::exists(status)) {
+            try {
+                text = read_own_file(path, kMaxFileBytes);
+                if (!text.empty() && text.back() != '\n') text += '\n';
+            } catch (const IoError& e) {
+                // A link, a FIFO, a device: never followed or waited on, and never replaced unseen.
+                std::string why = e.what();
+                if (const std::string prefix = path.string() + ": "; why.starts_with(prefix)) why.erase(0, prefix.size());
+                keep_aside(path, why);
+            }
         }
-        for (const auto& l : buffer_) text += l + "\n";
-        write_file_atomic(file(), text);
+        text += lines;
+        // The file only ever grows by whole lines and is replaced atomically; it is a record of
+        // events, not of play, so it is not flushed to disk on its own.
+        rename_file(write_temp_file(path, text, false), path);
     } catch (const IoError& e) {
         log(std::string("analytics: ") + e.what());
         return false;

@@ -1,6 +1,8 @@
 #include "platform/io/files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/io/save_faults.h"
 
 namespace tl {
 
@@ -68,13 +71,32 @@ void ensure_dir(const fs::path& dir) {
 
 namespace {
 
-std::string read_file(const fs::path& path, size_t max_bytes, int flags) {
+// What kind of thing a non-plain file is, for the line that refuses it.
+const char* kind_of(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something else";
+}
+
+std::string read_file(const fs::path& path, size_t max_bytes, bool own) {
+    // O_NONBLOCK: opening a FIFO or a device must not wait for a writer that never comes.
+    const int flags = own ? O_NOFOLLOW | O_NONBLOCK : 0;
     Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags)};
     if (file.fd < 0) {
-        if (errno == ELOOP && (flags & O_NOFOLLOW)) throw IoError(path.string() + ": is a link, not a file");
+        if (errno == ELOOP && own) throw IoError(path.string() + ": is a link, not a file");
         fail(path, "cannot read", errno);
     }
     std::string text;
+    if (own) {
+        struct stat st {};
+        if (::fstat(file.fd, &st) != 0) fail(path, "cannot read", errno);
+        if (!S_ISREG(st.st_mode)) throw IoError(path.string() + ": is " + kind_of(st.st_mode) + ", not a file");
+        if (static_cast<unsigned long long>(st.st_size) > max_bytes)
+            throw IoError(path.string() + ": is larger than " + std::to_string(max_bytes) + " bytes");
+        text.reserve(static_cast<size_t>(st.st_size));
+    }
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
@@ -92,9 +114,9 @@ std::string read_file(const fs::path& path, size_t max_bytes, int flags) {
 
 }  // namespace
 
-std::string read_text_file(const fs::path& path, size_t max_bytes) { return read_file(path, max_bytes, 0); }
+std::string read_text_file(const fs::path& path, size_t max_bytes) { return read_file(path, max_bytes, false); }
 
-std::string read_own_file(const fs::path& path, size_t max_bytes) { return read_file(path, max_bytes, O_NOFOLLOW); }
+std::string read_own_file(const fs::path& path, size_t max_bytes) { return read_file(path, max_bytes, true); }
 
 fs::path write_temp_file(const fs::path& path, std::string_view text, bool sync) {
     // The process id and a counter make the name unique among running games; O_EXCL makes
@@ -123,18 +145,30 @@ fs::path write_temp_file(const fs::path& path, std::string_view text, bool sync)
 bool is_temp_file_name(std::string_view name) { return name.find(".tmp-") != std::string_view::npos; }
 
 void rename_file(const fs::path& from, const fs::path& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) fail(to, "cannot replace", errno);
+    if (::rename(from.c_str(), to.c_str()) == 0) return;
+    int error = errno;
+    // A folder where a file belongs: moved aside, so that the file can take its place.
+    if ((error == EISDIR || error == ENOTEMPTY || error == EEXIST) && set_aside(to)) {
+        if (::rename(from.c_str(), to.c_str()) == 0) return;
+        error = errno;
+    }
+    fail(to, "cannot replace", error);
 }
 
-bool sync_dir(const fs::path& dir) {
+void sync_dir(const fs::path& dir) {
     Fd folder{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    return folder.fd >= 0 && ::fsync(folder.fd) == 0;
+    if (folder.fd < 0) fail(dir, "cannot open the folder to flush it", errno);
+    int error = 0;
+    if (touchline_folder_flush_fault) error = touchline_folder_flush_fault();
+    if (error == 0 && ::fsync(folder.fd) != 0) error = errno;
+    if (error != 0 && error != EINVAL) fail(dir, "cannot flush the folder to disk", error);
 }
 
-void sync_file_system(const fs::path& dir) {
-    Fd folder{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (folder.fd < 0) fail(dir, "cannot open the folder", errno);
-    if (::syncfs(folder.fd) != 0) fail(dir, "cannot flush to disk", errno);
+bool create_new_file(const fs::path& path) {
+    Fd file{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644)};
+    if (file.fd >= 0) return true;
+    if (errno == EEXIST) return false;
+    fail(path, "cannot create", errno);
 }
 
 void write_file_atomic(const fs::path& path, std::string_view text) { write_file_atomic(path, text, nullptr); }
@@ -150,19 +184,55 @@ void write_file_atomic(const fs::path& path, std::string_view text,
         ::unlink(temp.c_str());
         throw;
     }
-    // Without this the rename itself may not survive a power cut. The new file is in place
-    // already, so a folder that cannot be flushed (some file systems refuse) is no error.
+    // Without this the rename itself may not survive a power cut.
     sync_dir(dir);
 }
 
-fs::path keep_aside(const fs::path& path, std::string_view reason) {
-    fs::path bad = path;
-    bad += ".bad";
+namespace {
+
+// Renames without replacing: false when `to` is taken.
+bool rename_new(const fs::path& from, const fs::path& to, int& error) {
+#if defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    error = errno;
+    if (error != EINVAL && error != ENOSYS) return false;
+#endif
+    // A file system without the flag: look first (a race here needs a second game, which
+    // the folder's lock keeps out).
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec))) {
+        error = EEXIST;
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    error = errno;
+    return false;
+}
+
+}  // namespace
+
+std::optional<fs::path> set_aside(const fs::path& path) {
+    for (int n = 1; n <= 1000; ++n) {
+        fs::path bad = path;
+        bad += n == 1 ? std::string(".bad") : "." + std::to_string(n) + ".bad";
+        int error = 0;
+        if (rename_new(path, bad, error)) return bad;
+        if (error != EEXIST && error != ENOTEMPTY) {
+            errno = error;
+            return std::nullopt;
+        }
+    }
+    errno = EEXIST;
+    return std::nullopt;
+}
+
+std::optional<fs::path> keep_aside(const fs::path& path, std::string_view reason) {
     const std::string name = path.filename().string();
-    if (::rename(path.c_str(), bad.c_str()) != 0) {
-        log(name + " could not be read (" + std::string(reason) + ") nor kept aside: " + std::strerror(errno));
+    const std::optional<fs::path> bad = set_aside(path);
+    if (bad) {
+        log(name + " could not be read (" + std::string(reason) + "); kept aside as " + bad->filename().string());
     } else {
-        log(name + " could not be read (" + std::string(reason) + "); kept aside as " + bad.filename().string());
+        log(name + " could not be read (" + std::string(reason) + ") nor kept aside: " + std::strerror(errno));
     }
     return bad;
 }

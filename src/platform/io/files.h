@@ -32,8 +32,9 @@ void ensure_dir(const std::filesystem::path& dir);
 // that says so), so a huge or endless file cannot exhaust memory. Links are followed.
 inline constexpr size_t kNoSizeLimit = static_cast<size_t>(-1);
 std::string read_text_file(const std::filesystem::path& path, size_t max_bytes = kNoSizeLimit);
-// The same, but refuses a symbolic link: the data folder's own files are never links, and
-// following a planted one would read (or later replace) a file outside the folder.
+// The same for a file of the data folder, which is only ever a plain file: a link (which
+// would read, or later replace, a file outside the folder), a FIFO, a device or a folder is
+// refused without waiting on it, and so is a file larger than `max_bytes`.
 std::string read_own_file(const std::filesystem::path& path, size_t max_bytes);
 
 // Replaces the file so that a crash leaves either the old or the new content: the text goes
@@ -52,15 +53,21 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view text,
 std::filesystem::path write_temp_file(const std::filesystem::path& path, std::string_view text, bool sync);
 // True for the temporary files write_temp_file makes (left behind only by a crash).
 bool is_temp_file_name(std::string_view name);
-// Renames `from` over `to`; throws IoError naming `to`.
+// Renames `from` over `to`; throws IoError naming `to`. A folder in the way (which a rename
+// cannot replace) is kept aside first, so that it cannot make every later save fail.
 void rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
-// Flushes the folder's entries (renames) to disk; false when the file system refuses.
-bool sync_dir(const std::filesystem::path& dir);
-// Flushes every file of the folder's file system to disk in one call.
-void sync_file_system(const std::filesystem::path& dir);
+// Flushes the folder's entries (renames) to disk. Throws IoError when the flush fails; a file
+// system that cannot flush folders at all (EINVAL) is no error.
+void sync_dir(const std::filesystem::path& dir);
 
-// Renames an unreadable file to NAME.bad (replacing an older one) and logs one line with
-// the reason. Returns the new path.
-std::filesystem::path keep_aside(const std::filesystem::path& path, std::string_view reason);
+// Creates `path` as a new, empty plain file (O_CREAT | O_EXCL | O_NOFOLLOW); false when the
+// name is taken by anything, a dangling link included. Throws IoError on other failures.
+bool create_new_file(const std::filesystem::path& path);
+
+// Moves `path` out of the way as NAME.bad, or NAME.2.bad, NAME.3.bad, ... when that is
+// taken: a copy kept aside is never replaced. Empty when it could not be moved.
+std::optional<std::filesystem::path> set_aside(const std::filesystem::path& path);
+// set_aside, and one log line that names the file, the reason and where it went.
+std::optional<std::filesystem::path> keep_aside(const std::filesystem::path& path, std::string_view reason);
 
 }  // namespace tl

@@ -1,6 +1,7 @@
 #include "platform/io/log_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,13 +18,21 @@ LogFile::LogFile(const std::filesystem::path& dir) {
     std::filesystem::path previous = path;
     previous += ".1";
     ::rename(path.c_str(), previous.c_str());  // nothing to keep on a first run
-    // O_NOFOLLOW: a planted link must not make the log overwrite another file.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) file_ = ::fdopen(fd, "w");
+    // O_NOFOLLOW: a planted link must not make the log overwrite another file; O_NONBLOCK
+    // and the check after it: nor may a FIFO or a device hold up the start or take the lines.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        errno = EINVAL;
+        problem_ = path.string() + ": cannot create: it is not a plain file";
+    }
+    if (fd >= 0 && ::ftruncate(fd, 0) == 0) file_ = ::fdopen(fd, "w");
     if (!file_) {
         // A folder the game cannot write to must not stop it: the log goes to stderr, and
         // the first save tells the player.
-        problem_ = path.string() + ": cannot create: " + std::strerror(errno);
+        if (problem_.empty()) problem_ = path.string() + ": cannot create: " + std::strerror(errno);
         if (fd >= 0) ::close(fd);
     }
 }

@@ -2,16 +2,15 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <csignal>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/core/log.h"
 #include "platform/io/files.h"
 #include "platform/io/json_record.h"
 #include "platform/io/prefs.h"
+#include "platform/io/save_faults.h"
 
 namespace tl {
 
@@ -37,19 +36,12 @@ bool plain_name(std::string_view name) {
     return !name.empty() && name.size() <= 255 && name[0] != '.' && name.find_first_of(std::string_view("/ \n\0", 4)) == std::string_view::npos;
 }
 
-// The kill tests stop the process at an exact step of a save: with
-// TOUCHLINE_SAVE_KILL_STEP=N set, the N-th write or rename of the run's saves is where it
-// dies, as a power cut or kill -9 would strike.
 void step() {
-    static const long kill_at = [] {
-        const char* v = std::getenv("TOUCHLINE_SAVE_KILL_STEP");
-        return v ? std::strtol(v, nullptr, 10) : 0L;
-    }();
-    static std::atomic<long> steps{0};
-    if (kill_at > 0 && ++steps == kill_at) ::kill(::getpid(), SIGKILL);
+    if (touchline_save_step) touchline_save_step();
 }
 
-// Writes a temporary file and renames it into place, one step each.
+// Writes a temporary file and renames it into place, one step each. Only the journal is
+// flushed to disk on its own: every other file can be written again from it.
 void put_in_place(const fs::path& path, const std::string& text, bool sync) {
     step();
     const fs::path temp = write_temp_file(path, text, sync);
@@ -74,13 +66,18 @@ std::string reason_of(const std::exception& e, const fs::path& path) {
 }  // namespace
 
 std::string SaveStore::encode(const SaveFiles& files) {
-    std::string text(kMagic);
-    text += std::to_string(files.size()) + "\n";
+    std::string listing = std::to_string(files.size()) + "\n";
     for (const auto& [name, content] : files) {
-        text += name + " " + std::to_string(content.size()) + "\n";
-        text += content;
-        text += "\n";
+        listing += name + " " + std::to_string(content.size()) + "\n";
+        listing += content;
+        listing += "\n";
     }
+    return seal(listing);
+}
+
+std::string SaveStore::seal(std::string_view listing) {
+    std::string text(kMagic);
+    text += listing;
     char sum[32];
     std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(checksum(text)));
     text += "end ";
@@ -104,7 +101,9 @@ std::optional<SaveFiles> SaveStore::decode(const std::string& text) {
     size_t at = kMagic.size();
     auto number = [&](char end, size_t& out) {
         const size_t stop = body.find(end, at);
-        if (stop == std::string_view::npos || stop == at || stop - at > 12) return false;
+        // As encode() writes them: no sign, no leading zero.
+        if (stop == std::string_view::npos || stop == at || stop - at > 12 || (body[at] == '0' && stop - at > 1))
+            return false;
         out = 0;
         for (size_t i = at; i < stop; ++i) {
             if (body[i] < '0' || body[i] > '9') return false;
@@ -122,17 +121,20 @@ std::optional<SaveFiles> SaveStore::decode(const std::string& text) {
         const std::string name(body.substr(at, space - at));
         at = space + 1;
         size_t size = 0;
-        if (!plain_name(name) || !number('\n', size) || size > body.size() - at || body.size() - at - size < 1 ||
-            body[at + size] != '\n')
+        // Names come in the order encode() writes them, each once: a journal that repeats
+        // one (which copy would count?) is not one the game wrote.
+        if (!plain_name(name) || (!files.empty() && name <= files.rbegin()->first) || !number('\n', size) ||
+            size > body.size() - at || body.size() - at - size < 1 || body[at + size] != '\n')
             return std::nullopt;
-        files[name] = std::string(body.substr(at, size));
+        files.emplace_hint(files.end(), name, std::string(body.substr(at, size)));
         at += size + 1;
     }
     if (at != body.size()) return std::nullopt;
     return files;
 }
 
-SaveStore::SaveStore(fs::path dir, bool background) : dir_(std::move(dir)) {
+SaveStore::SaveStore(fs::path dir, bool background, SaveSet save_set)
+    : dir_(std::move(dir)), save_set_(std::move(save_set)) {
     if (dir_.empty()) return;
     recover();
     if (background) writer_ = std::thread([this] { writer_loop(); });
@@ -148,11 +150,39 @@ SaveStore::~SaveStore() {
     writer_.join();
 }
 
+bool SaveStore::in_save_set(const std::string& name) const {
+    if (name == kJournal || name == kBackup || is_temp_file_name(name) || name.ends_with(".bad")) return false;
+    return save_set_ ? save_set_(name) : plain_name(name);
+}
+
+std::optional<SaveFiles> SaveStore::read_save(const std::string& name) {
+    const fs::path path = dir_ / name;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return std::nullopt;
+    std::string why = "damaged";
+    try {
+        if (std::optional<SaveFiles> files = decode(read_own_file(path, kMaxJournalBytes))) {
+            const auto stranger = std::find_if(files->begin(), files->end(),
+                                               [&](const auto& file) { return !in_save_set(file.first); });
+            if (stranger == files->end()) return files;
+            // Whole and checked, yet not written by the game: none of it is trusted.
+            std::string shown = stranger->first.substr(0, 40);
+            if (shown.size() < stranger->first.size()) shown += "...";
+            why = "it names \"" + shown + "\", which is no file of a save";
+        }
+    } catch (const IoError& e) {
+        why = reason_of(e, path);
+    }
+    keep_aside(path, why);
+    return std::nullopt;
+}
+
 void SaveStore::recover() {
     std::error_code ec;
     if (!fs::is_directory(dir_, ec)) return;  // a fresh folder: nothing saved yet
     try {
-        // Temporary files are only left by a save or a write that was cut short.
+        // Temporary files are only left by a save or a write that was cut short (the folder's
+        // lock keeps a second game, and its temporary files, out).
         bool uncommitted = false;
         for (const auto& entry : fs::directory_iterator(dir_)) {
             const std::string name = entry.path().filename().string();
@@ -162,46 +192,23 @@ void SaveStore::recover() {
         }
         if (uncommitted) log(std::string("a save cut short before its commit was discarded"));
 
-        const fs::path journal = dir_ / kJournal;
-        if (fs::exists(fs::symlink_status(journal, ec))) {
-            std::optional<SaveFiles> files;
+        if (std::optional<SaveFiles> files = read_save(kJournal)) {
             try {
-                files = decode(read_own_file(journal, kMaxJournalBytes));
-            } catch (const IoError&) {
-            }
-            if (!files) {
-                keep_aside(journal, "damaged");
-            } else {
-                try {
-                    for (const auto& [name, text] : *files) put_in_place(dir_ / name, text, true);
-                    sync_dir(dir_);
-                    rename_file(journal, dir_ / kBackup);
-                    log(std::string("a save cut short after its commit was completed from ") + kJournal);
-                } catch (const IoError& e) {
-                    // The folder cannot take it now (full, read-only): the files may be half old,
-                    // half new, so the game loads the committed save itself, and its next save
-                    // writes it out.
-                    log(std::string("a save cut short after its commit could not be completed: ") + e.what());
-                    backup_ = current_ = std::move(*files);
-                    saved_ = true;
-                    return;
-                }
+                for (const auto& [name, text] : *files) put_in_place(dir_ / name, text, false);
+                sync_dir(dir_);
+                rename_file(dir_ / kJournal, dir_ / kBackup);
+                log(std::string("a save cut short after its commit was completed from ") + kJournal);
+            } catch (const IoError& e) {
+                // The folder cannot take it now (full, read-only): the files may be half old,
+                // half new, so the game loads the committed save itself, and its next save
+                // writes it out.
+                log(std::string("a save cut short after its commit could not be completed: ") + e.what());
+                backup_ = current_ = std::move(*files);
+                saved_ = true;
+                return;
             }
         }
-
-        const fs::path backup = dir_ / kBackup;
-        if (fs::exists(fs::symlink_status(backup, ec))) {
-            std::optional<SaveFiles> files;
-            try {
-                files = decode(read_own_file(backup, kMaxJournalBytes));
-            } catch (const IoError&) {
-            }
-            if (files) {
-                backup_ = std::move(*files);
-            } else {
-                keep_aside(backup, "damaged");
-            }
-        }
+        if (std::optional<SaveFiles> files = read_save(kBackup)) backup_ = std::move(*files);
     } catch (const std::exception& e) {
         log(std::string("the last save could not be checked: ") + e.what());
     }
@@ -275,10 +282,16 @@ void SaveStore::write(const SaveFiles& files) {
         in_place_.clear();
         ensure_dir(dir_);
     }
-    // The commit: the journal, complete and on disk, under its name.
+    // The commit: the journal, complete and on disk, under its name. Three flushes make a
+    // save durable: the journal's text, the folder (so the commit outlasts a power cut
+    // before any file is replaced), and the folder again once the files are in place (so
+    // that none of their renames is lost once the journal is retired). The files' own texts
+    // need no flush: a file cut short by a power cut is unreadable, and its loader puts it
+    // back from the backup, which is this journal.
     put_in_place(dir_ / kJournal, encode(files), true);
-    if (!sync_dir(dir_)) throw IoError(dir_.string() + ": cannot flush the folder to disk");
+    sync_dir(dir_);
 
+    bool replaced = false;
     for (const auto& [name, text] : files) {
         // A file known to hold this text is left alone, unless it has visibly changed since.
         const auto known = in_place_.find(name);
@@ -286,11 +299,13 @@ void SaveStore::write(const SaveFiles& files) {
             fs::file_size(dir_ / name, ec) == text.size())
             continue;
         if (known != in_place_.end()) in_place_.erase(known);
-        put_in_place(dir_ / name, text, true);
+        put_in_place(dir_ / name, text, false);
         in_place_[name] = text;
+        replaced = true;
     }
-    sync_dir(dir_);
-    // The save is complete: its journal becomes the backup.
+    if (replaced) sync_dir(dir_);
+    // The save is complete: its journal becomes the backup. This rename needs no flush of
+    // its own: a journal found again at the next start is put in place again.
     step();
     rename_file(dir_ / kJournal, dir_ / kBackup);
     step();
@@ -343,7 +358,7 @@ void SaveStore::take_status() {
 }
 
 bool load_saved_file(const fs::path& dir, const std::string& name, size_t max_bytes, const SaveStore* store,
-                     const std::function<void(const std::string& text)>& parse) {
+                     const std::function<void(const std::string& text)>& parse, std::string_view without_copy) {
     if (const std::optional<std::string> text = store ? store->saved(name) : std::nullopt) {
         try {
             parse(*text);
@@ -376,11 +391,8 @@ bool load_saved_file(const fs::path& dir, const std::string& name, size_t max_by
     }
     std::string line = missing ? name + " is missing" : name + " could not be read (" + reason + ")";
     if (!missing) {
-        fs::path bad = path;
-        bad += ".bad";
-        fs::remove_all(bad, ec);
-        if (::rename(path.c_str(), bad.c_str()) == 0) {
-            line += "; kept aside as " + bad.filename().string();
+        if (const std::optional<fs::path> bad = set_aside(path)) {
+            line += "; kept aside as " + bad->filename().string();
         } else {
             line += " nor kept aside";
         }
@@ -392,6 +404,8 @@ bool load_saved_file(const fs::path& dir, const std::string& name, size_t max_by
         } catch (const IoError& e) {
             line += "; its copy from the last save is in use (" + reason_of(e, path) + ")";
         }
+    } else if (!without_copy.empty()) {
+        line += "; " + std::string(without_copy);
     } else if (missing) {
         line += "; using the values the game holds";
     }

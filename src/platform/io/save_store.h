@@ -14,14 +14,18 @@
 // Writing happens on a writer thread that touches nothing but its own copy of the files:
 // the main thread hands over the texts and goes on. The newest save wins (a save still
 // waiting is replaced by a newer one), and the writer finishes the last one before the
-// store goes away. Flushes a save: the journal and the folder (the commit), one per
-// changed file, and the folder once more.
+// store goes away. Three flushes a save: the journal, and the folder twice (see write()).
+//
+// A journal or backup may only name the files of a save (the save set the game gives):
+// one that names anything else was not written by the game and is refused whole.
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/core/service.h"
@@ -32,6 +36,9 @@ class Prefs;
 
 // The text of every file of a save, by file name (names of the data folder, no paths).
 using SaveFiles = std::map<std::string, std::string>;
+// Whether a name is one of the files a save holds. Without one, any plain name that is not
+// the store's own (journal, backup, temporary or kept-aside files) is.
+using SaveSet = std::function<bool(const std::string& name)>;
 
 class SaveStore : public Service {
 public:
@@ -40,7 +47,7 @@ public:
 
     // Brings `dir` to one completed save (see above) and reads the backup. An empty `dir`
     // saves nothing. `background`: saves are written by a writer thread; else at once.
-    SaveStore(std::filesystem::path dir, bool background);
+    SaveStore(std::filesystem::path dir, bool background, SaveSet save_set = {});
     ~SaveStore() override;
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -75,8 +82,15 @@ public:
     // that is damaged in any way.
     static std::string encode(const SaveFiles& files);
     static std::optional<SaveFiles> decode(const std::string& text);
+    // A journal's text around `listing` (what follows its first line) with a checksum that
+    // holds, whatever the listing says: the fuzzer's way past the checksum.
+    static std::string seal(std::string_view listing);
 
 private:
+    bool in_save_set(const std::string& name) const;
+    // The journal or the backup, if it is whole and names only files of the save set;
+    // anything else there is kept aside with one log line.
+    std::optional<SaveFiles> read_save(const std::string& name);
     void recover();
     void write(const SaveFiles& files);  // the transaction; throws IoError
     void writer_loop();
@@ -84,6 +98,7 @@ private:
     void take_status();
 
     std::filesystem::path dir_;
+    SaveSet save_set_;
     Prefs* prefs_ = nullptr;
     SaveFiles current_;  // main thread: the newest save, every file
     SaveFiles backup_;   // main thread: the backup read at start
@@ -109,9 +124,12 @@ private:
 // Loads one file of the data folder for `parse` (this run's newest save of it, when there
 // is one), which throws std::exception when the text
 // does not fit. A file that is missing, unreadable, too large or refused is kept aside as
-// NAME.bad and replaced by its copy from the last completed save, when there is one; one log
-// line tells which. Returns true when `parse` accepted the file or its backup copy.
+// NAME.bad (numbered when that is taken) and replaced by its copy from the last completed
+// save, when there is one; one log line tells which, ending with `without_copy` (what the
+// caller does instead) when there is none. Returns true when `parse` accepted the file or
+// its backup copy.
 bool load_saved_file(const std::filesystem::path& dir, const std::string& name, size_t max_bytes,
-                     const SaveStore* store, const std::function<void(const std::string& text)>& parse);
+                     const SaveStore* store, const std::function<void(const std::string& text)>& parse,
+                     std::string_view without_copy = {});
 
 }  // namespace tl
