@@ -4,6 +4,10 @@
 #include "core/saved_records.h"
 #include "platform/app/app.h"
 #include "scenes/game_scenes.h"
+
+#ifdef __EMSCRIPTEN__
+int main(int argc, char** argv) { return tl::run_app(argc, argv, register_game); }
+#else
 #include "sim/simulate_command.h"
 
 namespace {
@@ -23,6 +27,7 @@ int main(int argc, char** argv) {
     }
     return tl::run_app(argc, argv, register_game, kCommands, IsSavedFileName);
 }
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer build (the tests') checks leaks at exit by walking every thread's dynamic

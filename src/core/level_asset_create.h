@@ -14,7 +14,7 @@ namespace tl {
 class Object;
 class Resources;
 struct Sprite;
-class Material;
+struct Material;
 }  // namespace tl
 
 class LevelAssetCreate {

@@ -1,5 +1,7 @@
 #include "sim/rhythm.h"
 
+#include "platform/core/numbers.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,9 +15,7 @@ std::string seconds_text(float s) {
 }
 
 bool parse_seconds(const std::string& text, float& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(out) && out >= 0 && out <= 600;
+    return tl::parse_float(text, out) && std::isfinite(out) && out >= 0 && out <= 600;
 }
 
 }  // namespace

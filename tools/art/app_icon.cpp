@@ -9,8 +9,16 @@ namespace {
 constexpr float S = 256;
 const Vec2 kMid{S / 2, S / 2};
 
-void app_icon(Output& out) {
-    Canvas c(static_cast<int>(S), static_cast<int>(S));
+// Drawn on its 256-pixel design square at `size` pixels.
+void app_icon(Output& out, int size, const std::string& path) {
+    const float scale = static_cast<float>(size) / S;
+    Canvas c(size, size);
+    // A zoom of the design around `pivot`, at the picture's scale.
+    const auto zoom = [&](Vec2 pivot, float factor) {
+        const float z = factor * scale;
+        c.set_zoom(z == 1 ? Vec2{0, 0} : pivot * (scale * (1 - factor) / (1 - z)), z);
+    };
+    zoom(kMid, 1);
     const Shape tile = round_rect(kMid, {116, 116}, 52);
     c.shadow(tile, Color{0.05f, 0.08f, 0.15f, 0.35f}, 5, {0, 4});
     c.fill(tile, rgb(0x52B444));
@@ -25,16 +33,21 @@ void app_icon(Output& out) {
     // The ball, drawn on its 128-pixel design square and enlarged into the middle.
     const Shape ball = translate(panel_ball(), kMid - Vec2{64, 64});
     const Shape disc = circle(kMid, 50);
-    c.set_zoom(kMid, 1.36f);
+    zoom(kMid, 1.36f);
     c.shadow(disc, Color{0.02f, 0.05f, 0.02f, 0.45f}, 4, {0, 5});
     c.fill(disc, kInk);
     c.fill(ball, Paint::radial(kMid - Vec2{16, 18}, 72, kWhite, rgb(0xD9E0EA)));
     gloss(c, disc, 6, 0.35f);
-    out.save_png_only(c, "App/Touchline");
+    out.save_png_only(c, path);
 }
 
 }  // namespace
 
-void add_app_icon(std::vector<Job>& jobs) { jobs.push_back(app_icon); }
+// The desktop's icon, and the two sizes a phone's home screen asks of a web game.
+void add_app_icon(std::vector<Job>& jobs) {
+    jobs.push_back([](Output& out) { app_icon(out, 256, "App/Touchline"); });
+    jobs.push_back([](Output& out) { app_icon(out, 192, "App/Touchline-192"); });
+    jobs.push_back([](Output& out) { app_icon(out, 512, "App/Touchline-512"); });
+}
 
 }  // namespace art

@@ -6,6 +6,7 @@
 
 #include "platform/app/dump.h"
 #include "platform/app/runtime.h"
+#include "platform/core/numbers.h"
 #include "platform/core/rect_transform.h"
 #include "platform/io/files.h"
 
@@ -90,11 +91,7 @@ std::vector<std::string> tokenize(std::string_view line, std::string& error) {
     return tokens;
 }
 
-bool parse_number(const std::string& text, float& out) {
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && stop == end && std::isfinite(out);
-}
+bool parse_number(const std::string& text, float& out) { return parse_float(text, out) && std::isfinite(out); }
 
 ScriptCommand parse_line(std::span<const std::string> tokens, const std::string& source, int line) {
     auto fail = [&](const std::string& message) -> ScriptError { return ScriptError(source, line, message, 2); };

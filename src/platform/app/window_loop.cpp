@@ -31,13 +31,6 @@ Key key_from_sdl(SDL_Keycode code) {
 
 }  // namespace
 
-Letterbox Letterbox::fit(Vec2 screen, Vec2 window) {
-    Letterbox box;
-    box.scale = std::min(window.x / screen.x, window.y / screen.y);
-    box.offset = (window - screen * box.scale) * 0.5f;
-    return box;
-}
-
 bool display_available(bool verbose) {
     const QuietStderr quiet(!verbose);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -133,15 +126,6 @@ void SdlWindow::end_frame(Runtime& runtime) {
                          static_cast<double>(SDL_GetPerformanceFrequency());
     const double rest = Time::kFixedStep - spent;
     if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
-}
-
-double SdlWindow::rest_after_frame(const Rest& rest, bool changed, int still_frames, bool on_time) {
-    if (rest.busy) return 0;
-    if (changed && !(on_time && !rest.looping)) return 0;
-    if (rest.looping && still_frames + 1 < kStillFrames) return 0;
-    // Less than a frame away: step at the usual pace instead.
-    if (rest.due < Time::kFixedStep) return 0;
-    return std::min(rest.due, kLongestSleep);
 }
 
 void SdlWindow::pointer(Runtime& runtime, Uint32 type, Vec2 window_pixels) {

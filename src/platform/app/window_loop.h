@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "platform/app/backend.h"
+#include "platform/app/frame_pace.h"
 #include "platform/core/math.h"
 #include "platform/core/service.h"
 
@@ -27,17 +28,8 @@ struct WindowOptions {
 // back to drivers that draw nowhere; those count only when SDL_VIDEODRIVER names them.
 bool display_available(bool verbose);
 
-// The logical screen scaled to fit the window, centred, with bars on the spare sides.
-struct Letterbox {
-    float scale = 1;
-    Vec2 offset{0, 0};  // window pixels from the window's top-left to the screen's
-
-    static Letterbox fit(Vec2 screen, Vec2 window);
-    // Window pixels (top-left origin) to logical screen pixels (top-left origin).
-    Vec2 to_screen(Vec2 window) const { return (window - offset) / scale; }
-};
-
-class SdlWindow : public Backend {
+// It sleeps as FramePace says.
+class SdlWindow : public Backend, public FramePace {
 public:
     // Opens the window; throws std::runtime_error with SDL's reason when it cannot.
     explicit SdlWindow(const WindowOptions& options, uint32_t window_flags = 0);
@@ -50,19 +42,6 @@ public:
     // Keeps to about 60 frames a second, as a display's refresh would, and decides how
     // long the window may sleep before the next frame.
     void end_frame(Runtime& runtime) override;
-
-    // The window sleeps (until an event, or until timed work is due) once the picture
-    // stands still and nothing runs that changes it; endless animations count as still
-    // after this many frames without a change to the picture.
-    static constexpr int kStillFrames = 30;
-    // An upper bound to any sleep, in case something moves that no service reports.
-    static constexpr double kLongestSleep = 0.5;
-    // How long the window would sleep after a frame: `changed` tells whether the frame
-    // showed a new picture, `still_frames` counts the unchanged frames before it. A new
-    // picture is followed by another frame, unless `on_time` (the frame ran when a sleep
-    // for due work ran out, no event came) and no loop runs: then the change was that due
-    // work (a stepped fade's next shade), and the window sleeps until the next is due.
-    static double rest_after_frame(const Rest& rest, bool changed, int still_frames, bool on_time = false);
 
 protected:
     // Whether the frame just run showed a new picture (a plain window draws nothing).

@@ -1,5 +1,5 @@
 #pragma once
-// Sound: the mixer device (SDL2_mixer) and the record of every clip played. Headless runs
+// Sound: the mixer device (SDL2_mixer, or Web Audio in the browser) and the record of every clip played. Headless runs
 // open no device; they only keep the record, which dump-state shows as "clipsPlayed".
 #include <cstdint>
 #include <memory>
@@ -38,7 +38,6 @@ private:
     std::shared_ptr<AudioClip> load(Resources& resources, const std::string& path);
 
     std::shared_ptr<void> device_;
-    int channels_ = 0;
     std::vector<PlayedClip> played_;
 };
 

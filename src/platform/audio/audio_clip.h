@@ -4,13 +4,15 @@
 #include <memory>
 #include <string>
 
-struct Mix_Chunk;
-
 namespace tl {
+
+namespace mixer {
+struct Chunk;
+}
 
 class AudioClip {
 public:
-    AudioClip(std::string name, float length, std::shared_ptr<void> device, Mix_Chunk* chunk);
+    AudioClip(std::string name, float length, std::shared_ptr<void> device, mixer::Chunk* chunk);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -20,13 +22,13 @@ public:
     float length() const { return length_; }  // seconds
 
     // The mixer's copy of the samples; null when no sound device is open (headless runs).
-    Mix_Chunk* chunk() const { return chunk_; }
+    mixer::Chunk* chunk() const { return chunk_; }
 
 private:
     std::string name_;
     float length_ = 0;
     std::shared_ptr<void> device_;  // keeps the device open while its samples live
-    Mix_Chunk* chunk_ = nullptr;
+    mixer::Chunk* chunk_ = nullptr;
 };
 
 }  // namespace tl

@@ -110,6 +110,8 @@ std::unique_ptr<GlContext> GlContext::offscreen(std::string& error) {
     return ctx;
 }
 
+bool GlContext::on_screen() const { return window_ && !owns_window_; }
+
 void GlContext::make_current() {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
 }

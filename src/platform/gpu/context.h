@@ -1,7 +1,8 @@
 #pragma once
 // An OpenGL 3.3 core context: on a window the player sees, or offscreen for headless runs
 // (a hidden window of SDL's "offscreen" driver, EGL on the software renderer, so no
-// display is needed). The drawing itself always goes into framebuffer objects.
+// display is needed). The drawing itself always goes into framebuffer objects. In the
+// browser build it is a WebGL 2 context on the page's canvas (context_web.cpp).
 #include <memory>
 #include <string>
 
@@ -28,6 +29,14 @@ public:
     // SDL_VIDEODRIVER names another one.
     static std::unique_ptr<GlContext> offscreen(std::string& error);
 
+#ifdef __EMSCRIPTEN__
+    // The page's canvas (a CSS selector), which every run in the browser draws on. Null,
+    // with `error`, when the browser offers no WebGL 2.
+    static std::unique_ptr<GlContext> for_canvas(const char* selector, std::string& error);
+#endif
+
+    // Whether it draws on what the player sees (a window, the page's canvas).
+    bool on_screen() const;
     void make_current();
     SDL_Window* window() const { return window_; }
     // How this window shows its frames, chosen from the driver's facts when the context
@@ -54,7 +63,7 @@ public:
 private:
     GlContext() = default;
     SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;  // SDL_GLContext
+    void* context_ = nullptr;  // SDL_GLContext (in the browser, the WebGL context's handle)
     bool swapped_ = false;     // shown at least once
     bool owns_window_ = false;
     DriverPolicy policy_;

@@ -1,6 +1,8 @@
 #include "platform/gpu/gl.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 #include <stb_image_write.h>
 
 #include <fcntl.h>
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "platform/gpu/context.h"
@@ -26,6 +29,14 @@ std::string shader_log(GLuint shader) {
 
 GLuint compile(GLenum stage, const char* source, const std::string& name, std::string& error) {
     GLuint shader = glCreateShader(stage);
+#ifdef __EMSCRIPTEN__
+    // Shaders are written in GLSL 3.30; WebGL 2 compiles the same text as GLSL ES 3.00.
+    std::string es = source;
+    constexpr std::string_view kDesktop = "#version 330 core\n";
+    if (es.starts_with(kDesktop))
+        es.replace(0, kDesktop.size(), "#version 300 es\nprecision highp float;\nprecision highp int;\n");
+    source = es.c_str();
+#endif
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
@@ -45,6 +56,7 @@ void formats(PixelFormat format, GLint& internal, GLenum& external) {
 }
 }  // namespace
 
+#ifndef __EMSCRIPTEN__  // the browser's are in context_web.cpp
 Tie Tie::current() {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     const auto* context = window ? static_cast<const GlContext*>(SDL_GetWindowData(window, GlContext::kWindowKey)) : nullptr;
@@ -52,6 +64,7 @@ Tie Tie::current() {
 }
 
 bool Tie::is_current() const { return alive() && SDL_GL_GetCurrentContext() == context_; }
+#endif
 
 // ----- Program ------------------------------------------------------------------------
 
@@ -123,11 +136,14 @@ GLuint create_texture(int width, int height, PixelFormat format, const void* pix
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#ifndef __EMSCRIPTEN__
     if (format == PixelFormat::R8) {
-        // One channel reads as grey with the same alpha: white stays white.
+        // One channel reads as grey with the same alpha: white stays white. (WebGL 2 has no
+        // swizzle; the one shader that samples such a texture reads its red channel.)
         const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
+#endif
     return tex;
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 // Small OpenGL 3.3 core helpers shared by every drawing pass: shader programs with clear
 // errors, textures, framebuffer objects and read-back of the current target into a PNG.
-// Every call needs a current context (see context.h); nothing here creates one.
+// Every call needs a current context (see context.h); nothing here creates one. The same
+// calls run on WebGL 2 in the browser build.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2
+inline void glClearDepth(double depth) { glClearDepthf(static_cast<float>(depth)); }
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <filesystem>
 #include <memory>

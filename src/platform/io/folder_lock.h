@@ -36,7 +36,7 @@ public:
     const std::string& problem() const { return problem_; }
 
 private:
-    int fd_ = -1;
+    [[maybe_unused]] int fd_ = -1;  // the browser build locks nothing
     std::string problem_;
 };
 

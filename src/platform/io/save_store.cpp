@@ -238,6 +238,7 @@ std::optional<std::string> SaveStore::saved(const std::string& name) const {
 void SaveStore::save(const SaveFiles& files) {
     if (!saves()) return;
     saved_ = true;
+    ++count_;
     for (const auto& [name, text] : files) current_[name] = text;
     if (prefs_) {
         current_[Prefs::kFileName] = prefs_->text();

@@ -69,6 +69,12 @@ public:
     // Why the last save failed (one line), or empty when it succeeded. Updated at the start
     // of each frame and by flush().
     const std::string& failure() const { return failure_; }
+    // How many saves this run has made (without a writer, each is written when counted).
+    // The browser build copies the folder into the browser's storage whenever it grows.
+    unsigned count() const { return count_; }
+    // The outcome of keeping the folder where it lives beyond this run (the browser's
+    // storage): a failure, or empty once it keeps it again; read like a save's outcome.
+    void report_kept(const std::string& failure) { publish(failure); }
 
     // The text this run last saved for `name`, if it saved one. A scene that loads right
     // after a save reads this, not the file, which the writer may not have replaced yet.
@@ -103,6 +109,7 @@ private:
     SaveFiles current_;  // main thread: the newest save, every file
     SaveFiles backup_;   // main thread: the backup read at start
     bool saved_ = false; // main thread: this run has saved
+    unsigned count_ = 0; // main thread: saves made
     std::string failure_;
 
     // Between the main thread and the writer.

@@ -212,7 +212,7 @@ Rect Renderer::fit_rect(Vec2 logical, Vec2 drawable) {
 
 bool Renderer::present() {
     presented_ = {};
-    if (!context_ || !context_->window()) return false;
+    if (!context_ || !context_->on_screen()) return false;
     int dw = 0, dh = 0;
     context_->drawable_size(dw, dh);
     const Rect r = fit_rect({static_cast<float>(width_), static_cast<float>(height_)},
