@@ -138,7 +138,11 @@ const char* difficulty_key(Difficult d) {
     return "?";
 }
 
-std::string signed_text(int d) { return (d > 0 ? "+" : "") + std::to_string(d); }
+std::string signed_text(int d) {
+    std::string text = std::to_string(d);
+    if (d > 0) text.insert(text.begin(), '+');
+    return text;
+}
 
 std::string differences(const DifficultyBand& b) {
     if (b.openBelow) return signed_text(b.highest) + " or less";

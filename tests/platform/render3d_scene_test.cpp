@@ -133,6 +133,17 @@ TEST_F(Render3dTest, AViewInATextureShowsInTheUiWhichDrawsOverTheWorld) {
     EXPECT_LT(cover.b, 0.05f);
     // The card's camera draws only its layer: the red cube is not in its picture.
     EXPECT_FALSE(reddish(pic.at(5, 5)));
+
+    // Switched off (its card closed), the camera gives its picture's memory back; on again,
+    // it draws the picture afresh.
+    Object& card_cam = *rt.engine().find_path("CardCam");
+    const auto& target = card_cam.get_component<ModelView>()->texture();
+    EXPECT_TRUE(target->holds_target());
+    card_cam.get_component<Camera>()->set_enabled(false);
+    EXPECT_FALSE(target->holds_target());
+    card_cam.get_component<Camera>()->set_enabled(true);
+    rt.step_frame();
+    EXPECT_TRUE(greenish(shoot(rt).at(20, 20))) << "drawn again";
 }
 
 TEST_F(Render3dTest, AModelViewDrawsTwiceItsShownSizeSoItsEdgesComeOutSmoothed) {

@@ -1,6 +1,7 @@
-// Fonts: a file that is no font is refused with its name, and the glyph atlas has room
-// for every letter the game can show: all printable ASCII and Latin-1 glyphs of both faces
-// get a place of their own inside the texture.
+// Fonts: a file that is no font is refused with its name, glyphs drawn ahead while the game
+// starts are the glyphs it would draw when asked, and the glyph atlas has room for every
+// letter the game can show: all printable ASCII and Latin-1 glyphs of both faces get a
+// place of their own inside the texture.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "io_temp_dir.h"
+#include "platform/gpu/texture.h"
 #include "platform/ui/font.h"
 #include "support/ci.h"
 
@@ -32,6 +34,32 @@ TEST(Font, AFileThatIsNoFontIsRefusedWithItsName) {
         EXPECT_FALSE(Font::load(dir / c.file, atlas, error)) << c.file;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// Glyphs drawn ahead on the start-up thread arrive as if drawn when first asked for: the
+// same metrics, the same places in the atlas, the same atlas pixels, beside glyphs that
+// were not drawn ahead (outside ASCII).
+TEST(FontLibrary, GlyphsDrawnAheadAreTheGlyphsDrawnWhenAsked) {
+    FontLibrary ahead, asked;
+    ahead.prepare();
+    if (!asked.regular() || !asked.bold() || asked.regular() == asked.bold())
+        TL_SKIP_UNLESS_CI("the DejaVu faces are not installed");
+    const std::u32string text = U"PLAY 3-0! Coins: 1,250 \u00e9t\u00e9 Zz~";
+    for (FontLibrary* fonts : {&ahead, &asked})
+        for (Font* face : {fonts->bold(), fonts->regular()})
+            for (char32_t c : text) face->glyph(c);
+    for (bool bold : {true, false}) {
+        Font* a = bold ? ahead.bold() : ahead.regular();
+        Font* b = bold ? asked.bold() : asked.regular();
+        for (char32_t c : text) {
+            const Glyph &ga = a->glyph(c), &gb = b->glyph(c);
+            EXPECT_EQ(ga.advance, gb.advance) << static_cast<uint32_t>(c);
+            EXPECT_EQ(ga.uv, gb.uv) << static_cast<uint32_t>(c);
+            EXPECT_EQ(ga.box.w, gb.box.w) << static_cast<uint32_t>(c);
+            EXPECT_EQ(ga.visible, gb.visible) << static_cast<uint32_t>(c);
+        }
+    }
+    EXPECT_TRUE(ahead.atlas().texture()->pixels() == asked.atlas().texture()->pixels());
 }
 
 TEST(GlyphAtlas, HoldsEveryLatinGlyphOfBothFaces) {

@@ -20,6 +20,7 @@
 #include "platform/io/folder_lock.h"
 #include "platform/io/log_file.h"
 #include "platform/io/save_store.h"
+#include "platform/ui/ui_system.h"
 
 namespace tl {
 
@@ -94,6 +95,10 @@ public:
           lock_(data_dir_),
           log_file_(data_dir_),
           runtime_(runtime_options(cmd, data_dir_, save_set)) {
+#ifndef __EMSCRIPTEN__
+        // The fonts are read and their glyphs drawn on a thread while the window opens.
+        runtime_.get<Ui>().fonts().prepare();
+#endif
         log_file_.attach(runtime_.engine().log());
         if (!lock_.problem().empty()) log(lock_.problem());
         setup(runtime_);

@@ -38,7 +38,10 @@ bool display_available(bool verbose) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool nowhere = (driver == "offscreen" || driver == "dummy") && !(asked && *asked);
     const bool found = !nowhere && SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video found stays up for the window that follows: starting it again would connect to
+    // the display, open its input method and look for the desktop bus a second time
+    // (some 60 ms of a start that is a few hundred).
+    if (!found) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return found;
 }
 

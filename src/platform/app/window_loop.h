@@ -26,6 +26,7 @@ struct WindowOptions {
 
 // Whether a window can be shown here: SDL finds a display. Without one SDL would fall
 // back to drivers that draw nowhere; those count only when SDL_VIDEODRIVER names them.
+// When it finds one, SDL's video stays started for the window.
 bool display_available(bool verbose);
 
 // It sleeps as FramePace says.

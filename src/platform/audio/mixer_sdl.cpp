@@ -39,7 +39,8 @@ std::shared_ptr<void> open(std::string& error) {
     // converted to its own layout, so a stereo mixer would hold every sound twice.
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL's audio stays started for the run, as it does when a device opens: stopping
+        // it waits for the thread that watches for devices to wake, up to 100 ms of a start.
         return nullptr;
     }
     g_channels = Mix_AllocateChannels(kFirstChannels);

@@ -295,4 +295,9 @@ bool Texture2D::bind_target() {
     return true;
 }
 
+void Texture2D::release_target() {
+    framebuffer_.reset();
+    mips_stale_ = false;
+}
+
 }  // namespace tl

@@ -40,6 +40,8 @@ public:
     const std::vector<uint8_t>& pixels() const;
     // Whether the CPU copy is in memory now.
     bool holds_pixels() const { return !pixels_.empty(); }
+    // Render targets: whether the framebuffer is made (memory in the driver).
+    bool holds_target() const { return framebuffer_ != nullptr; }
     // Changes CPU pixels; the GPU copy follows at the next draw. Rows top-down.
     std::vector<uint8_t>& edit_pixels();
     // The same, for a change that stays within `count` rows from `first` (top-down): only
@@ -55,6 +57,9 @@ public:
     // Render targets: binds the framebuffer and sets the viewport to the texture's size.
     // Needs a current context; false when the framebuffer cannot be made.
     bool bind_target();
+    // Render targets: gives the framebuffer's memory back (a camera that stopped drawing
+    // into it); the next bind makes it again, holding nothing.
+    void release_target();
 
 private:
     Texture2D() = default;

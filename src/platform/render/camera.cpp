@@ -1,6 +1,7 @@
 #include "platform/render/camera.h"
 
 #include "platform/core/object.h"
+#include "platform/gpu/texture.h"
 
 namespace tl {
 
@@ -11,6 +12,10 @@ Quat look_rotation(const Vec3& forward, const Vec3& up) {
     x = glm::normalize(x);
     const Vec3 y = glm::cross(z, x);
     return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+void Camera::on_disable() {
+    if (target_) target_->release_target();
 }
 
 Mat4 Camera::view_matrix() const {

@@ -58,8 +58,11 @@ public:
     void set_culling_mask(uint32_t mask) { culling_mask_ = mask; }
 
     // A render-target texture (Texture2D::render_target) to draw into instead of the screen.
+    // A camera switched off gives its target's memory back (a closed card's model view
+    // holds a supersampled picture and its depth); switched on, it draws it afresh.
     const std::shared_ptr<Texture2D>& target_texture() const { return target_; }
     void set_target_texture(std::shared_ptr<Texture2D> target) { target_ = std::move(target); }
+    void on_disable() override;
 
     Mat4 view_matrix() const;
     Mat4 projection_matrix(float aspect) const;

@@ -92,28 +92,44 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& path, GlyphAtlas& 
     return font;
 }
 
-const Glyph& Font::glyph(uint32_t codepoint) {
-    if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
-    Glyph g;
+Font::Field Font::rasterise(uint32_t codepoint) const {
+    Field f;
     const stbtt_fontinfo& info = face_->info;
     int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
     if (index == 0 && codepoint != '?') index = stbtt_FindGlyphIndex(&info, '?');
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
-    const float to_em = field_scale_ / kFieldSize;
-    g.advance = advance * to_em;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
+    f.advance = advance * field_scale_ / kFieldSize;
     unsigned char* field =
-        stbtt_GetGlyphSDF(&info, field_scale_, index, kPadding, kOnEdge, kDistanceScale, &w, &h, &xoff, &yoff);
+        stbtt_GetGlyphSDF(&info, field_scale_, index, kPadding, kOnEdge, kDistanceScale, &f.w, &f.h, &f.xoff, &f.yoff);
     if (field) {
-        Vec4 uv;
-        if (atlas_->add(w, h, field, uv)) {
-            g.uv = uv;
-            g.visible = true;
-            // Field pixels to size-1 units; y grows up from the baseline.
-            g.box = {xoff / kFieldSize, -(yoff + h) / kFieldSize, w / kFieldSize, h / kFieldSize};
-        }
+        f.pixels.assign(field, field + static_cast<size_t>(f.w) * static_cast<size_t>(f.h));
         stbtt_FreeSDF(field, nullptr);
+    }
+    return f;
+}
+
+void Font::rasterise_ahead(uint32_t first, uint32_t last) {
+    for (uint32_t c = first; c <= last; ++c) ahead_.emplace(c, rasterise(c));
+}
+
+const Glyph& Font::glyph(uint32_t codepoint) {
+    if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
+    Field f;
+    if (auto it = ahead_.find(codepoint); it != ahead_.end()) {
+        f = std::move(it->second);
+        ahead_.erase(it);
+    } else {
+        f = rasterise(codepoint);
+    }
+    Glyph g;
+    g.advance = f.advance;
+    Vec4 uv;
+    if (!f.pixels.empty() && atlas_->add(f.w, f.h, f.pixels.data(), uv)) {
+        g.uv = uv;
+        g.visible = true;
+        // Field pixels to size-1 units; y grows up from the baseline.
+        g.box = {f.xoff / kFieldSize, -(f.yoff + f.h) / kFieldSize, f.w / kFieldSize, f.h / kFieldSize};
     }
     return glyphs_.emplace(codepoint, g).first->second;
 }
@@ -138,17 +154,49 @@ std::optional<std::filesystem::path> FontLibrary::find(const std::string& file_n
     return std::nullopt;
 }
 
-Font* FontLibrary::open(const char* file_name, std::unique_ptr<Font>& slot, bool& tried) {
-    if (slot || tried) return slot.get();
-    tried = true;
+FontLibrary::~FontLibrary() {
+    if (prepared_.valid()) prepared_.wait();
+}
+
+FontLibrary::Opened FontLibrary::open_file(const char* file_name, GlyphAtlas& atlas) {
+    Opened opened;
     const auto path = find(file_name, {"/usr/share/fonts", "/usr/local/share/fonts"});
     if (!path) {
-        log(std::string("no font file ") + file_name + " under /usr/share/fonts (install fonts-dejavu-core)");
-        return nullptr;
+        opened.error = std::string("no font file ") + file_name + " under /usr/share/fonts (install fonts-dejavu-core)";
+        return opened;
     }
-    std::string error;
-    slot = Font::load(*path, atlas_, error);
-    if (!slot) log(error);
+    opened.font = Font::load(*path, atlas, opened.error);
+    return opened;
+}
+
+void FontLibrary::prepare() {
+    if (prepared_.valid() || tried_regular_ || tried_bold_) return;
+    // The atlas is only named here; glyphs enter it on this thread, when first used.
+    prepared_ = std::async(std::launch::async, [atlas = &atlas_] {
+        std::pair<Opened, Opened> faces{open_file("DejaVuSans.ttf", *atlas), open_file("DejaVuSans-Bold.ttf", *atlas)};
+        for (Opened* face : {&faces.first, &faces.second})
+            if (face->font) face->font->rasterise_ahead(' ', '~');
+        return faces;
+    });
+}
+
+void FontLibrary::take_prepared() {
+    if (!prepared_.valid()) return;
+    auto [regular, bold] = prepared_.get();
+    tried_regular_ = tried_bold_ = true;
+    regular_ = std::move(regular.font);
+    bold_ = std::move(bold.font);
+    for (const std::string& error : {regular.error, bold.error})
+        if (!error.empty()) log(error);
+}
+
+Font* FontLibrary::open(const char* file_name, std::unique_ptr<Font>& slot, bool& tried) {
+    take_prepared();
+    if (slot || tried) return slot.get();
+    tried = true;
+    Opened opened = open_file(file_name, atlas_);
+    if (!opened.error.empty()) log(opened.error);
+    slot = std::move(opened.font);
     return slot.get();
 }
 

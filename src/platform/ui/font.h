@@ -4,10 +4,12 @@
 // distance fields. One field per glyph serves every font size crisply.
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -51,6 +53,10 @@ public:
     ~Font();
 
     const Glyph& glyph(uint32_t codepoint);
+    // Rasterises the fields of these glyphs now, ahead of their first use; they go into the
+    // atlas when first asked for, in the order asked, as if rasterised then. Only reads the
+    // face, so it may run on another thread while nothing else uses this font.
+    void rasterise_ahead(uint32_t first, uint32_t last);
     float kerning(uint32_t left, uint32_t right) const;
     // Line metrics at size 1: ascent above the baseline, descent below (negative), gap.
     float ascent() const { return ascent_; }
@@ -61,7 +67,15 @@ public:
 private:
     Font() = default;
     struct Face;
+    // A glyph's field and metrics, before it has a place in the atlas.
+    struct Field {
+        float advance = 0;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        std::vector<uint8_t> pixels;
+    };
+    Field rasterise(uint32_t codepoint) const;
     std::unique_ptr<Face> face_;
+    std::unordered_map<uint32_t, Field> ahead_;
     std::filesystem::path path_;
     GlyphAtlas* atlas_ = nullptr;
     std::vector<uint8_t> data_;
@@ -73,18 +87,30 @@ private:
 // The regular and bold faces of the UI font (DejaVu Sans), loaded on first use.
 class FontLibrary {
 public:
+    ~FontLibrary();
     // A face by file name ("DejaVuSans.ttf"), found under `roots` (default /usr/share/fonts).
     static std::optional<std::filesystem::path> find(const std::string& file_name,
                                                      const std::vector<std::filesystem::path>& roots);
     Font* regular();
     Font* bold();
     GlyphAtlas& atlas() { return atlas_; }
+    // Finds and reads both faces and rasterises their printable ASCII glyphs on a thread of
+    // its own, while the program starts up (opens its window); the first use of a face
+    // waits for it. A start draws its first text some 40 ms sooner.
+    void prepare();
 
 private:
+    struct Opened {
+        std::unique_ptr<Font> font;
+        std::string error;  // logged by the thread that takes it
+    };
+    static Opened open_file(const char* file_name, GlyphAtlas& atlas);
     Font* open(const char* file_name, std::unique_ptr<Font>& slot, bool& tried);
+    void take_prepared();
     GlyphAtlas atlas_;
     std::unique_ptr<Font> regular_, bold_;
     bool tried_regular_ = false, tried_bold_ = false;
+    std::future<std::pair<Opened, Opened>> prepared_;
 };
 
 }  // namespace tl
