@@ -75,7 +75,7 @@ void EndMatchPlayer::TapTap() {
     tl::Color skin = mySkinMat->material().color;
     skin.g -= 0.2f * dt;
     skin.b -= 0.2f * dt;
-    mySkinMat->material().color = skin;
+    mySkinMat->edit_material().color = skin;
     stamina += dt;
     // The way back to the base pace starts once this frame is over, so that while the
     // screen stays held the pace climbs by the full tap power every second.
@@ -92,7 +92,7 @@ void EndMatchPlayer::ResetterStamina() {
     tl::Color skin = mySkinMat->material().color;
     skin.g = std::clamp(skin.g + dinlenmeHizi * 0.2f * dt, 0.0f, 1.0f);
     skin.b = std::clamp(skin.b + dinlenmeHizi * 0.2f * dt, 0.0f, 1.0f);
-    mySkinMat->material().color = skin;
+    mySkinMat->edit_material().color = skin;
     stamina = std::clamp(stamina - dinlenmeHizi * dt, 0.0f, 100.0f);
 }
 
@@ -116,7 +116,7 @@ void EndMatchPlayer::ResetAllGame() {
     EndMatchKeeper::instance->ResetAllGameGoalKeeper();
     EndMatchEnemy::instance->ResetAllGameEnemy();
     MAtchBall::instance->ResetAllGame();
-    mySkinMat->material().color = tl::Color::white();
+    mySkinMat->edit_material().color = tl::Color::white();
     stamina = 0;
     once = false;
     LevelManager::gamestate = GameState::BeforeStart;

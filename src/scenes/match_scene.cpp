@@ -329,7 +329,7 @@ void build_idle_figures(tl::Engine& engine, const Models& models) {
     referee.add_component<MatchIdlePlayers>();
     // A dark kit over the keeper's colours.
     for (const char* part : {"Jersey", "Shorts", "Socks"})
-        referee.child(0)->find_child(part)->get_component<tl::MeshRenderer>()->material().color =
+        referee.child(0)->find_child(part)->get_component<tl::MeshRenderer>()->edit_material().color =
             tl::Color(0.14f, 0.15f, 0.17f);
     referee.child(0)->find_child("Gloves")->set_active(false);
 }

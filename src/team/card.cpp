@@ -48,13 +48,15 @@ void Card::on_create() {
 void Card::Lift() {
     liftTween.kill();
     liftTween = tl::scale_to(object(), tl::Vec3(1.15f, 1.15f, 1), 0.15f).ease(tl::Ease::OutCubic);
-    mainImg->shadow.offset = restingShadow.offset * 3.0f;
-    mainImg->shadow.softness = restingShadow.softness * 2.0f;
+    tl::DropShadow lifted = restingShadow;
+    lifted.offset = restingShadow.offset * 3.0f;
+    lifted.softness = restingShadow.softness * 2.0f;
+    mainImg->set_shadow(lifted);
 }
 
 void Card::Settle() {
     liftTween.kill();
-    mainImg->shadow = restingShadow;
+    mainImg->set_shadow(restingShadow);
 }
 
 void Card::on_pointer_down(tl::PointerEvent&) { TestCardMovement(); }

@@ -21,7 +21,7 @@ namespace {
 tl::Tween skin_to(const tl::Ref<tl::MeshRenderer>& skin, tl::Color color, float duration) {
     return tl::to([skin] { return skin ? skin->material().color : tl::Color(); },
                   [skin](tl::Color c) {
-                      if (skin) skin->material().color = c;
+                      if (skin) skin->edit_material().color = c;
                   },
                   color, duration)
         .bind(skin->object());

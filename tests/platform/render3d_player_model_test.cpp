@@ -92,7 +92,7 @@ TEST_F(PlayerModelTest, TheControllerPlaysEveryStateOfTheDrillsAndTheShop) {
 TEST_F(PlayerModelTest, EachCloneTintsItsOwnSkin) {
     Object& a = spawn(0);
     Object& b = spawn(0);
-    auto& skin_a = a.child(0)->child(8)->get_component<SkinnedMeshRenderer>()->material();
+    auto& skin_a = a.child(0)->child(8)->get_component<SkinnedMeshRenderer>()->edit_material();
     skin_a.color = Color(1, 0.4f, 0.4f);
     EXPECT_EQ(b.child(0)->child(8)->get_component<SkinnedMeshRenderer>()->material().color, Color::white());
     // And each clone's skin follows its own bones.

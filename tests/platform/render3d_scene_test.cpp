@@ -35,7 +35,7 @@ bool greenish(const Color& c) { return c.g > 0.35f && c.g > c.r * 1.6f && c.g > 
 Object& cube(Engine& e, const char* name, Vec3 at, Color color) {
     Object& o = e.create_object(name);
     o.set_position(at);
-    o.add_component<MeshRenderer>(share(shapes::box({1, 1, 1})), Material{}).material().color = color;
+    o.add_component<MeshRenderer>(share(shapes::box({1, 1, 1})), Material{}).edit_material().color = color;
     return o;
 }
 
@@ -92,7 +92,7 @@ TEST_F(Render3dTest, ACameraSeesLitMeshesWithTheirOwnTints) {
     EXPECT_NEAR(before.at(1, 1).b, 0x60 / 255.0f, 0.02f) << "the background";
     EXPECT_NEAR(before.at(48, 32).b, 0x60 / 255.0f, 0.02f) << "between the cubes";
 
-    rt.engine().find_path("Right")->get_component<MeshRenderer>()->material().color = Color(0.1f, 0.8f, 0.1f);
+    rt.engine().find_path("Right")->get_component<MeshRenderer>()->edit_material().color = Color(0.1f, 0.8f, 0.1f);
     test::Picture after = shoot(rt);
     EXPECT_TRUE(greenish(after.at(static_cast<int>(right.x), 32))) << "the tinted cube";
     EXPECT_TRUE(reddish(after.at(static_cast<int>(left.x), 32))) << "the other keeps its colour";

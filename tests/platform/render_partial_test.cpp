@@ -1,5 +1,5 @@
 // Drawing again only the part of a frame that changed gives the very picture a whole
-// redraw gives, and shapes hidden under opaque ones are left out without a trace.
+// redraw gives, and shapes hidden under what opaque ones cover are left out without a trace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 
 #include "platform/app/runtime.h"
 #include "platform/gpu/gl.h"
-#include "platform/render/damage.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -65,7 +64,9 @@ protected:
             img.shadow.enabled = true;
             Object& label = create_ui_object(canvas, "Label");
             label.rect()->place({0, 1}, {10, -10}, {220, 40});
-            label.add_component<Text>().set_text("Squad 11");
+            auto& title = label.add_component<Text>();
+            title.set_font_size(24);
+            title.set_text("Squad 11");
         });
         rt.engine().load_scene_now(0);
         rt.step_frame();
@@ -77,100 +78,95 @@ protected:
         return o;
     }
     UiMesh mesh() { return rt.get<Ui>().build_mesh(); }
+    WhitePoint white() {
+        GlyphAtlas& atlas = rt.get<Ui>().fonts().atlas();
+        return {atlas.texture().get(), {atlas.white_uv().x, atlas.white_uv().y}};
+    }
     Runtime rt;
 };
 
 TEST_F(PartialRedraw, TheChangedPartDrawnAloneMatchesAWholeFrame) {
     Renderer& renderer = rt.get<Renderer>();
     if (!renderer.render()) TL_SKIP_UNLESS_CI("this machine cannot draw offscreen");
-    const UiMesh before = mesh();
+    renderer.plan(kW, kH);
 
-    // The card moves a little and changes colour, as a held card and a blinking slot do.
-    Object& card = *rt.engine().find_path("Canvas/Panel/Card");
-    card.rect()->set_anchored_position(card.rect()->anchored_position() + Vec2(7, 5));
-    card.get_component<Image>()->set_color(Color::rgb(0xFFD54F));
-    rt.step_frame();
-    const UiMesh after = mesh();
-    Rect area;
-    ASSERT_TRUE(changed_area(before, after, area));
-    EXPECT_LT(area.w * area.h, 0.25f * kW * kH) << "only the card's neighbourhood changed";
-
-    ASSERT_TRUE(renderer.render(1, &area));
-    const std::vector<unsigned char> partial = read_frame();
-    ASSERT_TRUE(renderer.render(1));
-    EXPECT_TRUE(partial == read_frame());
-
-    // Other triangles (a longer text) leave no part to draw alone.
-    rt.engine().find_path("Canvas/Label")->get_component<Text>()->set_text("Squad of 11");
-    rt.step_frame();
-    EXPECT_FALSE(changed_area(after, mesh(), area));
+    // The card moves a little and changes colour, as a held card does; then the slot under
+    // it blinks, and last a label gets another text.
+    const auto changes = {
+        +[](Engine& e) {
+            Object& card = *e.find_path("Canvas/Panel/Card");
+            card.rect()->set_anchored_position(card.rect()->anchored_position() + Vec2(7, 5));
+            card.get_component<Image>()->set_color(Color::rgb(0xFFD54F));
+        },
+        +[](Engine& e) {
+            Image& slot = *e.find_path("Canvas/Panel/Slot")->get_component<Image>();
+            slot.set_color(slot.color().with_alpha(0.8f));
+        },
+        +[](Engine& e) { e.find_path("Canvas/Label")->get_component<Text>()->set_text("Squad of 11"); },
+    };
+    int n = 0;
+    for (auto change : changes) {
+        SCOPED_TRACE(n++);
+        change(rt.engine());
+        rt.step_frame();
+        const Renderer::Plan plan = renderer.plan(kW, kH);
+        ASSERT_TRUE(plan.draw);
+        ASSERT_FALSE(plan.whole);
+        EXPECT_LT(plan.area.w * plan.area.h, 0.25f * kW * kH)
+            << "only a neighbourhood changed: " << plan.area.x << "," << plan.area.y << " " << plan.area.w << "x" << plan.area.h;
+        // Over the picture as it was, the part alone gives the whole new picture.
+        ASSERT_TRUE(renderer.render(1, &plan.area));
+        const std::vector<unsigned char> partial = read_frame();
+        ASSERT_TRUE(renderer.render(1));
+        EXPECT_TRUE(partial == read_frame());
+    }
 }
 
-// The slot under a held card blinks: only what shows of it is drawn again.
+// A blinking slot under a held card: only what shows of it is drawn again, and a blink
+// wholly under the card draws nothing.
 TEST_F(PartialRedraw, AChangeUnderAnOpaqueCardRedrawsOnlyWhatShowsOfIt) {
     Renderer& renderer = rt.get<Renderer>();
-    GlyphAtlas& atlas = rt.get<Ui>().fonts().atlas();
-    const WhitePoint white{atlas.texture().get(), {atlas.white_uv().x, atlas.white_uv().y}};
     Image& slot = *rt.engine().find_path("Canvas/Panel/Slot")->get_component<Image>();
-    const bool draws = renderer.render();
-    const UiMesh before = mesh();
+    renderer.plan(kW, kH);
 
     slot.set_color(slot.color().with_alpha(0.6f));
     rt.step_frame();
-    const UiMesh after = mesh();
-    Rect area;
-    ASSERT_TRUE(visible_change(before, after, white, area));
+    Renderer::Plan plan = renderer.plan(kW, kH);
+    ASSERT_TRUE(plan.draw);
     // The slot is 68 x 96 from (36, 90); the card hides all of it but its top.
-    EXPECT_GT(area.w * area.h, 0.0f);
-    EXPECT_LT(area.h, 40.0f);
-    EXPECT_GT(area.y + area.h, 90.0f + 96.0f - 1.0f);
-    if (draws) {
-        ASSERT_TRUE(renderer.render(1, &area));
-        const std::vector<unsigned char> partial = read_frame();
-        ASSERT_TRUE(renderer.render(1));
-        EXPECT_TRUE(partial == read_frame()) << "the partial redraw differs from a whole one";
-    }
+    EXPECT_GT(plan.area.w * plan.area.h, 0.0f);
+    EXPECT_LT(plan.area.h, 40.0f);
+    EXPECT_GT(plan.area.y + plan.area.h, 90.0f + 96.0f - 1.0f);
 
     // Wholly under the card, a change shows nowhere.
-    Object& s = *rt.engine().find_path("Canvas/Panel/Slot");
-    s.rect()->place({0, 0}, {50, 60}, {40, 50});
+    rt.engine().find_path("Canvas/Panel/Slot")->rect()->place({0, 0}, {50, 60}, {40, 50});
     rt.step_frame();
-    const UiMesh hidden = mesh();
-    if (draws) {
-        ASSERT_TRUE(renderer.render(1));
-    }
+    renderer.plan(kW, kH);
     slot.set_color(slot.color().with_alpha(0.3f));
     rt.step_frame();
-    ASSERT_TRUE(visible_change(hidden, mesh(), white, area));
-    EXPECT_EQ(area.w * area.h, 0.0f);
-    if (draws) {
-        const std::vector<unsigned char> shown = read_frame();
-        ASSERT_TRUE(renderer.render(1));
-        EXPECT_TRUE(shown == read_frame()) << "a change said to be hidden shows";
-    }
+    EXPECT_FALSE(renderer.plan(kW, kH).draw);
 
     // Under a see-through card it all shows again.
     rt.engine().find_path("Canvas/Panel/Card")->get_component<Image>()->set_color(Color::rgb(0xFFFFFF).with_alpha(0.9f));
     rt.step_frame();
-    const UiMesh clear = mesh();
+    renderer.plan(kW, kH);
     slot.set_color(slot.color().with_alpha(0.5f));
     rt.step_frame();
-    ASSERT_TRUE(visible_change(clear, mesh(), white, area));
-    EXPECT_NEAR(area.w, 40.0f, 0.5f);
-    EXPECT_NEAR(area.h, 50.0f, 0.5f);
+    plan = renderer.plan(kW, kH);
+    ASSERT_TRUE(plan.draw);
+    EXPECT_NEAR(plan.area.w, 40.0f, 0.5f);
+    EXPECT_NEAR(plan.area.h, 50.0f, 0.5f);
 }
 
 TEST_F(PartialRedraw, HiddenShapesAreLeftOutAndTheBackdropKeepsOnlyItsUncoveredBands) {
     const UiMesh m = mesh();
     UiDrawList list;
-    visible_parts(m, {kW, kH}, list);
+    visible_parts(m, {kW, kH}, white(), list);
     // The backdrop's middle, which the opaque panel hides, is left out (its two visible
     // bands come as new corners), and so is what the card's opaque middle hides of its
     // shadow.
     EXPECT_FALSE(list.extra.empty());
     EXPECT_LT(area(list.indices, m.vertices, list.extra), area(m.indices, m.vertices) - kW * 240.0);
-    Rect area;
-    EXPECT_FALSE(changed_area(m, m, area)) << "nothing changed";
 }
 
 // Rounded shapes of plain colour are drawn as a cheap middle and rounded edges, and what
@@ -234,7 +230,8 @@ TEST(RoundedPieces, DrawTheSamePictureAsWholeShapes) {
     // The pieces are really used: the card's opaque middle hides part of the frame's.
     UiDrawList list;
     const UiMesh& m = rt.get<Ui>().build_mesh();
-    visible_parts(m, {kW, kH}, list);
+    GlyphAtlas& atlas = rt.get<Ui>().fonts().atlas();
+    visible_parts(m, {kW, kH}, {atlas.texture().get(), {atlas.white_uv().x, atlas.white_uv().y}}, list);
     EXPECT_LT(area(list.indices, m.vertices, list.extra) + 1000, area(m.indices, m.vertices));
 }
 

@@ -200,7 +200,8 @@ TEST(UiLayout, WrappedTextGivesItsHeightAtTheWidthItIsGiven) {
 }
 
 // The frame's rebuild skips a tree whose inputs have not changed since its last rebuild;
-// every kind of change must still reach the layout by the next frame.
+// every kind of change must still reach the layout by the next frame (a setting changed
+// by hand says so).
 TEST(UiLayout, EveryChangeToALaidOutTreeShowsByTheNextFrame) {
     test::UiScene scene([](Engine&, Object& canvas) {
         Object& list = create_ui_object(canvas, "List");
@@ -225,7 +226,12 @@ TEST(UiLayout, EveryChangeToALaidOutTreeShowsByTheNextFrame) {
     } cases[] = {
         {"a child's size", [&] { list.find_child("A")->rect()->set_size_delta({100, 80}); },
          [&] { return std::abs(top_of(b) - (1000 - 80)) < 0.01f; }},
-        {"the group's spacing", [&] { list.get_component<VerticalLayoutGroup>()->spacing = 10; },
+        {"the group's spacing",
+         [&] {
+             auto& group = *list.get_component<VerticalLayoutGroup>();
+             group.spacing = 10;
+             group.changed();
+         },
          [&] { return std::abs(top_of(b) - (1000 - 90)) < 0.01f; }},
         {"a child switched off", [&] { list.find_child("A")->set_active(false); },
          [&] { return std::abs(top_of(b) - 1000) < 0.01f; }},

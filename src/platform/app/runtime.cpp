@@ -35,7 +35,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     add<Audio>(resources, options_.headless, options_.verbose);
     Ui& ui = add<Ui>(engine_);
     add<PointerRouter>(engine_);
-    Renderer& renderer = add<Renderer>(&ui, options_.width, options_.height);
+    Renderer& renderer = add<Renderer>(engine_, &ui, options_.width, options_.height);
     add<Scene3D>(engine_, animation, renderer);
     screenshot = [&renderer](const std::filesystem::path& path) { return renderer.screenshot(path); };
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 
 namespace tl {
@@ -12,6 +13,7 @@ namespace tl {
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_ && visual()) object_->structure_changed();
     if (!object_ || !object_->live() || !created_ || destroyed_ || !object_->active_in_hierarchy()) return;
     if (enabled && !enable_sent_) {
         enable_sent_ = true;
@@ -23,6 +25,10 @@ void Component::set_enabled(bool enabled) {
 }
 
 Engine& Component::engine() const { return object().engine(); }
+
+void Component::changed_in_view() const {
+    if (id() && object_->live() && object_->active_in_hierarchy()) object_->engine().redraw().view3d();
+}
 
 bool Component::active_and_enabled() const {
     return enabled_ && !destroyed_ && object_ && object_->active_in_hierarchy();

@@ -49,12 +49,18 @@ public:
 
     virtual std::unique_ptr<Component> clone() const = 0;
 
+    // Whether switching this component on or off, adding or removing it, changes what the
+    // screen shows or where things stand (graphics, renderers, lights, layouts, ...).
+    virtual bool visual() const { return false; }
+
     // Whether this component is of the class with the given key, or derives from it (see
     // component_cast). Classes made with ComponentT answer for themselves; a base class in
     // between (Graphic, say) takes part by overriding this and naming itself component_self.
     virtual bool is_type(const void* /*key*/) const { return false; }
 
 protected:
+    // Something this component shows in the 3D view changed (a setter's last step).
+    void changed_in_view() const;
     Component() = default;
     // A copy is a fresh component: it belongs to no object until the engine attaches it.
     Component(const Component& other) : enabled_(other.enabled_) {}

@@ -110,6 +110,7 @@ void Engine::dont_destroy_on_load(Object& object) {
     Object* root = &object;
     while (root->parent()) root = root->parent();
     if (root->scene_ == persistent_.get()) return;
+    root->structure_changed();
     root->detach_from_parent();
     root->parent_ = nullptr;
     persistent_->roots.push_back(root);
@@ -140,6 +141,7 @@ Object& Engine::new_object(std::string name, Scene& scene, Object* parent) {
     o.id_ = {index, objects_[index].generation};
     o.scene_ = parent ? parent->scene_ : &scene;
     o.live_ = o.scene_->live;
+    o.structure_changed();
     o.parent_ = parent;
     if (parent) {
         parent->children_.push_back(&o);
@@ -276,6 +278,7 @@ void Engine::destroy(Object& object) {
 
 void Engine::destroy(Component& component) {
     if (component.destroyed_) return;
+    if (component.object_ && component.visual()) component.object_->structure_changed();
     if (component.enable_sent_) {
         component.enable_sent_ = false;
         component.on_disable();
@@ -300,6 +303,7 @@ void Engine::destroy_now(Object& object) {
         order.push_back(o);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
     }
+    object.structure_changed();
     object.detach_from_parent();
     object.parent_ = nullptr;
     for (Object* o : order) {

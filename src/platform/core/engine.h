@@ -28,6 +28,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/core/redraw.h"
 
 namespace tl {
 
@@ -140,10 +141,8 @@ public:
     Component* component_at(SlotId id) const;
     detail::EngineLink* link() const { return link_; }
 
-    // Goes up whenever a rectangle, or something a rectangle depends on, changes: kept
-    // rectangles are worked out again after it moves.
-    uint64_t layout_generation() const { return layout_generation_; }
-    void layout_changed() { ++layout_generation_; }
+    // What changed on screen since the last picture (see redraw.h).
+    Redraw& redraw() { return redraw_; }
 
 private:
     friend class Object;
@@ -199,7 +198,7 @@ private:
     int batch_depth_ = 0;  // > 0 while a scene or a clone is being built
     bool starts_dirty_ = false;
     uint32_t generation_ = 1;  // of the next object or component slot taken
-    uint64_t layout_generation_ = 1;
+    Redraw redraw_;
     detail::EngineLink* link_;
     Engine* previous_ = nullptr;
 };

@@ -10,9 +10,19 @@ namespace tl {
 Object::Object(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 Object::~Object() = default;
 
+void Object::place_changed() { engine_->redraw().place_changed(*this); }
+
+void Object::structure_changed() {
+    if (!live_) return;
+    engine_->redraw().structure();
+    engine_->redraw().view3d();
+}
+
 void Object::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
+    // Said before and after: the change shows whichever way it goes.
+    structure_changed();
     refresh_activity(live_);
 }
 
@@ -58,9 +68,11 @@ void Object::set_sibling_index(int index) {
     auto& list = sibling_list();
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
+    const int was = static_cast<int>(it - list.begin());
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (index != was) structure_changed();
 }
 
 void Object::set_as_last_sibling() { set_sibling_index(static_cast<int>(sibling_list().size())); }
@@ -120,9 +132,10 @@ void Object::set_parent(Object* parent, bool world_position_stays) {
     const Vec3 wpos = position();
     const Quat wrot = rotation();
     const Vec3 wscale = lossy_scale();
+    structure_changed();
     detach_from_parent();
     parent_ = parent;
-    engine_->layout_changed();
+    if (rect_) rect_->size_changed();
     if (parent) {
         parent->children_.push_back(this);
         if (parent->scene_ != scene_)
@@ -134,8 +147,8 @@ void Object::set_parent(Object* parent, bool world_position_stays) {
         set_position(wpos);
         set_rotation(wrot);
         const Vec3 ps = parent ? parent->lossy_scale() : Vec3(1);
-        local_scale_ = Vec3(ps.x != 0 ? wscale.x / ps.x : wscale.x, ps.y != 0 ? wscale.y / ps.y : wscale.y,
-                            ps.z != 0 ? wscale.z / ps.z : wscale.z);
+        set_local_scale(Vec3(ps.x != 0 ? wscale.x / ps.x : wscale.x, ps.y != 0 ? wscale.y / ps.y : wscale.y,
+                             ps.z != 0 ? wscale.z / ps.z : wscale.z));
     }
     refresh_activity(live_);
 }
@@ -151,10 +164,27 @@ Vec3 Object::local_position() const {
 void Object::set_local_position(const Vec3& p) {
     if (rect_) {
         rect_->set_anchored_position(Vec2(p.x, p.y) - rect_->pivot_reference());
-        local_position_.z = p.z;
+        if (local_position_.z != p.z) {
+            local_position_.z = p.z;
+            place_changed();
+        }
         return;
     }
+    if (local_position_ == p) return;
     local_position_ = p;
+    place_changed();
+}
+
+void Object::set_local_rotation(const Quat& q) {
+    if (local_rotation_ == q) return;
+    local_rotation_ = q;
+    place_changed();
+}
+
+void Object::set_local_scale(const Vec3& s) {
+    if (local_scale_ == s) return;
+    local_scale_ = s;
+    place_changed();
 }
 
 Mat4 Object::local_matrix() const {
@@ -179,7 +209,7 @@ void Object::set_position(const Vec3& p) {
 Quat Object::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
 
 void Object::set_rotation(const Quat& q) {
-    local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    set_local_rotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q);
 }
 
 Vec3 Object::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
@@ -205,12 +235,12 @@ void Object::attach(std::unique_ptr<Component> c) {
     if (auto* r = dynamic_cast<RectTransform*>(&ref)) {
         assert(!rect_ && "an object has one rectangle");
         rect_ = r;
-        engine_->layout_changed();
         // A new rectangle keeps the object where it stands: it takes over x and y. A copied
         // one already holds its anchored position.
         if (!detail::cloning) set_local_position(local_position_);
     }
     components_.push_back(std::move(c));
+    if (ref.visual()) structure_changed();
     engine_->register_component(*this, ref);
 }
 

@@ -57,15 +57,15 @@ public:
     Vec3 position() const;
     void set_position(const Vec3& p);
     Quat local_rotation() const { return local_rotation_; }
-    void set_local_rotation(const Quat& q) { local_rotation_ = q; }
+    void set_local_rotation(const Quat& q);
     Quat rotation() const;
     void set_rotation(const Quat& q);
     Vec3 local_euler() const { return euler_from_quat(local_rotation_); }
-    void set_local_euler(const Vec3& degrees) { local_rotation_ = quat_from_euler(degrees); }
+    void set_local_euler(const Vec3& degrees) { set_local_rotation(quat_from_euler(degrees)); }
     Vec3 euler() const { return euler_from_quat(rotation()); }
     void set_euler(const Vec3& degrees) { set_rotation(quat_from_euler(degrees)); }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(const Vec3& s) { local_scale_ = s; }
+    void set_local_scale(const Vec3& s);
     Vec3 lossy_scale() const;
     Mat4 local_matrix() const;
     Mat4 world_matrix() const;
@@ -118,12 +118,17 @@ public:
 
 private:
     friend class Engine;
+    friend class Component;
     friend class RectTransform;
+    friend class Redraw;
     Object(Engine& engine, std::string name);
     void attach(std::unique_ptr<Component> c);
     void refresh_activity(bool send_events);
     void detach_from_parent();
     std::vector<Object*>& sibling_list();
+    // Tells the engine's Redraw: this object moved / the scene's tree changed.
+    void place_changed();
+    void structure_changed();
 
     Engine* engine_;
     SlotId id_;
@@ -140,6 +145,7 @@ private:
     Quat local_rotation_{1, 0, 0, 0};
     Vec3 local_scale_{1, 1, 1};
     RectTransform* rect_ = nullptr;
+    mutable uint8_t redraw_marks_ = 0;  // what Redraw has been told of this object since the last picture
     std::vector<std::unique_ptr<Component>> components_;
 };
 

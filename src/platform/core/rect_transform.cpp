@@ -7,8 +7,48 @@
 
 namespace tl {
 
-void RectTransform::changed() const {
-    if (id()) engine().layout_changed();
+void RectTransform::forget_rects() {
+    cached_valid_ = false;
+    for (Object* child : object().children())
+        if (RectTransform* r = child->rect(); r && r->cached_valid_) r->forget_rects();
+}
+
+void RectTransform::size_changed() {
+    if (!id()) return;
+    forget_rects();
+    engine().redraw().layout(object(), false);
+    engine().redraw().place_changed(object());
+}
+
+void RectTransform::moved() {
+    if (!id()) return;
+    engine().redraw().layout(object(), true);
+    engine().redraw().place_changed(object());
+}
+
+void RectTransform::set_anchors(Vec2 min, Vec2 max) {
+    if (anchor_min_ == min && anchor_max_ == max) return;
+    anchor_min_ = min;
+    anchor_max_ = max;
+    size_changed();
+}
+
+void RectTransform::set_pivot(Vec2 v) {
+    if (pivot_ == v) return;
+    pivot_ = v;
+    size_changed();
+}
+
+void RectTransform::set_anchored_position(Vec2 v) {
+    if (anchored_position_ == v) return;
+    anchored_position_ = v;
+    moved();
+}
+
+void RectTransform::set_size_delta(Vec2 v) {
+    if (size_delta_ == v) return;
+    size_delta_ = v;
+    size_changed();
 }
 
 Vec2 RectTransform::parent_size() const {
@@ -18,18 +58,15 @@ Vec2 RectTransform::parent_size() const {
 }
 
 Rect RectTransform::rect() const {
-    const uint64_t now = engine().layout_generation();
-    if (cached_generation_ == now) return cached_;
+    if (cached_valid_) return cached_;
     const Vec2 size = parent_size() * (anchor_max_ - anchor_min_) + size_delta_;
     cached_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-    cached_generation_ = now;
+    // Kept only once on an object: until then nothing tells it of changes above it.
+    cached_valid_ = id() != SlotId{};
     return cached_;
 }
 
-void RectTransform::set_size(Vec2 size) {
-    size_delta_ = size - parent_size() * (anchor_max_ - anchor_min_);
-    changed();
-}
+void RectTransform::set_size(Vec2 size) { set_size_delta(size - parent_size() * (anchor_max_ - anchor_min_)); }
 
 Vec2 RectTransform::pivot_reference() const {
     const Object* parent = object().parent();
@@ -41,16 +78,14 @@ Vec2 RectTransform::pivot_reference() const {
 
 void RectTransform::set_offset_min(Vec2 v) {
     const Vec2 offset = v - offset_min();
-    size_delta_ -= offset;
-    anchored_position_ += offset * (Vec2(1) - pivot_);
-    changed();
+    set_size_delta(size_delta_ - offset);
+    set_anchored_position(anchored_position_ + offset * (Vec2(1) - pivot_));
 }
 
 void RectTransform::set_offset_max(Vec2 v) {
     const Vec2 offset = v - offset_max();
-    size_delta_ += offset;
-    anchored_position_ += offset * pivot_;
-    changed();
+    set_size_delta(size_delta_ + offset);
+    set_anchored_position(anchored_position_ + offset * pivot_);
 }
 
 void RectTransform::world_corners(Vec3 out[4]) const {

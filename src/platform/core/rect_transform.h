@@ -18,19 +18,17 @@ struct Rect {
 
 class RectTransform : public ComponentT<RectTransform> {
 public:
+    bool visual() const override { return true; }
     Vec2 anchor_min() const { return anchor_min_; }
     Vec2 anchor_max() const { return anchor_max_; }
     Vec2 pivot() const { return pivot_; }
     Vec2 anchored_position() const { return anchored_position_; }
     Vec2 size_delta() const { return size_delta_; }
-    void set_anchors(Vec2 min, Vec2 max) {
-        anchor_min_ = min;
-        anchor_max_ = max;
-        changed();
-    }
-    void set_pivot(Vec2 v) { pivot_ = v, changed(); }
-    void set_anchored_position(Vec2 v) { anchored_position_ = v; }
-    void set_size_delta(Vec2 v) { size_delta_ = v, changed(); }
+    // Each setter that changes something tells the engine's Redraw (and the layouts).
+    void set_anchors(Vec2 min, Vec2 max);
+    void set_pivot(Vec2 v);
+    void set_anchored_position(Vec2 v);
+    void set_size_delta(Vec2 v);
 
     // Edges relative to the anchors: lower-left and upper-right.
     Vec2 offset_min() const { return anchored_position_ - size_delta_ * pivot_; }
@@ -39,9 +37,12 @@ public:
     void set_offset_max(Vec2 v);
 
     // The rectangle in the object's own space (the pivot at the origin). It depends on
-    // every rectangle up to the root, so it is kept until any rectangle or parent of its
-    // engine changes (Engine::layout_generation).
+    // the rectangles up to the root, so it is kept until this one, one above it or the
+    // parent changes (size_changed).
     Rect rect() const;
+    // The size of this rectangle, or of one it depends on, changed: kept rectangles at and
+    // under it are worked out again, and the screen and the layouts hear of it.
+    void size_changed();
     Vec2 size() const { return rect().size(); }
     // Sets the size keeping the anchors (changes the size delta).
     void set_size(Vec2 size);
@@ -54,11 +55,10 @@ public:
 
     // Convenience for layout code: anchor and pivot at the same normalized point.
     void place(Vec2 anchor, Vec2 position, Vec2 size) {
-        anchor_min_ = anchor_max_ = anchor;
-        pivot_ = anchor;
-        anchored_position_ = position;
-        size_delta_ = size;
-        changed();
+        set_anchors(anchor, anchor);
+        set_pivot(anchor);
+        set_anchored_position(position);
+        set_size_delta(size);
     }
     // Stretch over the parent with insets (left, bottom, right, top).
     void stretch(float left = 0, float bottom = 0, float right = 0, float top = 0) {
@@ -73,18 +73,17 @@ public:
     RectTransform(const RectTransform& other) : ComponentT<RectTransform>(other), anchor_min_(other.anchor_min_),
         anchor_max_(other.anchor_max_), pivot_(other.pivot_), anchored_position_(other.anchored_position_),
         size_delta_(other.size_delta_) {}
-    ~RectTransform() override { changed(); }
 
 private:
-    // A rectangle not on an object yet keeps nothing (see cached_generation_).
-    void changed() const;
+    void forget_rects();
+    void moved();
     Vec2 parent_size() const;
     Vec2 anchor_min_{0.5f, 0.5f};
     Vec2 anchor_max_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 anchored_position_{0, 0};
     Vec2 size_delta_{100, 100};
-    mutable uint64_t cached_generation_ = 0;  // engines count from 1
+    mutable bool cached_valid_ = false;
     mutable Rect cached_;
 };
 

@@ -42,7 +42,9 @@ public:
     bool holds_pixels() const { return !pixels_.empty(); }
     // Render targets: whether the framebuffer is made (memory in the driver).
     bool holds_target() const { return framebuffer_ != nullptr; }
-    // Changes CPU pixels; the GPU copy follows at the next draw. Rows top-down.
+    // Changes CPU pixels; the GPU copy follows at the next draw. Rows top-down. Nothing
+    // on screen is drawn again for it: the graphics that show the change say so (the
+    // glyph atlas grows only for a text that changed).
     std::vector<uint8_t>& edit_pixels();
     // The same, for a change that stays within `count` rows from `first` (top-down): only
     // those rows go to the GPU again.

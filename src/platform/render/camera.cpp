@@ -1,9 +1,15 @@
 #include "platform/render/camera.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/gpu/texture.h"
+#include "platform/render/scene3d.h"
 
 namespace tl {
+
+void Camera::on_create() {
+    if (auto* s = engine().find_system<Scene3D>()) s->add(*this);
+}
 
 Quat look_rotation(const Vec3& forward, const Vec3& up) {
     const Vec3 z = glm::normalize(forward);

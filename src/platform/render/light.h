@@ -10,16 +10,18 @@ namespace tl {
 
 class DirectionalLight : public ComponentT<DirectionalLight> {
 public:
+    bool visual() const override { return true; }
     Color color() const { return color_; }
-    void set_color(const Color& c) { color_ = c; }
+    void set_color(const Color& c) { color_ = c; changed_in_view(); }
     float intensity() const { return intensity_; }
-    void set_intensity(float i) { intensity_ = i; }
+    void set_intensity(float i) { intensity_ = i; changed_in_view(); }
     // Ambient light from above and from below, mixed by each surface's facing.
     Color sky_ambient() const { return sky_; }
     Color ground_ambient() const { return ground_; }
     void set_ambient(const Color& sky, const Color& ground) {
         sky_ = sky;
         ground_ = ground;
+        changed_in_view();
     }
     // Where the light goes (the object's forward axis).
     Vec3 direction() const;
@@ -33,11 +35,12 @@ private:
 
 class BlobShadow : public ComponentT<BlobShadow> {
 public:
+    bool visual() const override { return true; }
     BlobShadow() = default;
     BlobShadow(float radius, float opacity) : radius_(radius), opacity_(opacity) {}
 
     float radius() const { return radius_; }
-    void set_radius(float r) { radius_ = r; }
+    void set_radius(float r) { radius_ = r; changed_in_view(); }
     float opacity() const { return opacity_; }
     // The height of the ground the shadow lies on: in world units, or, relative to the
     // root, above the root of the object's tree (a model's root stands on its ground).
@@ -45,6 +48,7 @@ public:
     void set_ground(float y, bool relative_to_root = false) {
         ground_ = y;
         relative_ = relative_to_root;
+        changed_in_view();
     }
     // The ground height under the object now.
     float ground_height() const;

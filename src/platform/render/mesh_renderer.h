@@ -14,21 +14,25 @@ namespace tl {
 
 class MeshRenderer : public ComponentT<MeshRenderer> {
 public:
+    bool visual() const override { return true; }
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<const Mesh> mesh, Material material)
         : mesh_(std::move(mesh)), material_(std::move(material)) {}
 
     const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
-    void set_mesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+    void set_mesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); changed_in_view(); }
 
-    // This object's own material.
-    Material& material() { return material_; }
+    // This object's own material; a change through edit_material draws the view again.
+    Material& edit_material() {
+        changed_in_view();
+        return material_;
+    }
     const Material& material() const { return material_; }
-    void set_material(const Material& material) { material_ = material; }
+    void set_material(const Material& material) { material_ = material; changed_in_view(); }
 
     // A camera draws the renderers whose layer is in its culling mask.
     int layer() const { return layer_; }
-    void set_layer(int layer) { layer_ = layer; }
+    void set_layer(int layer) { layer_ = layer; changed_in_view(); }
 
 private:
     std::shared_ptr<const Mesh> mesh_;
@@ -38,6 +42,7 @@ private:
 
 class SkinnedMeshRenderer : public ComponentT<SkinnedMeshRenderer, MeshRenderer> {
 public:
+    bool visual() const override { return true; }
     static constexpr int kMaxBones = 24;
 
     SkinnedMeshRenderer() = default;

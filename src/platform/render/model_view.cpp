@@ -33,7 +33,7 @@ void ModelView::on_create() {
     if (layer_ >= 0) camera->set_culling_mask(1u << (layer_ & 31));
 }
 
-void ModelView::show_in(RawImage& image) const { image.texture = texture_; }
+void ModelView::show_in(RawImage& image) const { image.set_texture(texture_); }
 
 void set_render_layer(Object& root, int layer) {
     std::vector<MeshRenderer*> renderers;

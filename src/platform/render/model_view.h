@@ -10,8 +10,8 @@
 // see-through pixels would blend twice and fade.
 #include <memory>
 
-#include "platform/core/math.h"
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace tl {
 
@@ -21,6 +21,7 @@ class Texture2D;
 
 class ModelView : public ComponentT<ModelView> {
 public:
+    bool visual() const override { return true; }
     ModelView() : ModelView(512, 512) {}
     static constexpr int kSupersample = 2;
     ModelView(int width, int height, int layer = -1, Color matte = Color::clear());

@@ -106,7 +106,7 @@ void ParticleSystem::play() {
 
 void ParticleSystem::stop(bool clear) {
     playing_ = false;
-    if (clear) particles_.clear();
+    if (clear) this->clear();
 }
 
 void ParticleSystem::emit(int count) {

@@ -50,6 +50,7 @@ struct Particle {
 
 class ParticleSystem : public ComponentT<ParticleSystem> {
 public:
+    bool visual() const override { return true; }
     ParticleSystem() = default;
     explicit ParticleSystem(const ParticleSettings& s) : settings_(s) {}
 
@@ -65,7 +66,7 @@ public:
     void play();
     // Stops emitting; with clear the particles out vanish too.
     void stop(bool clear = false);
-    void clear() { particles_.clear(); }
+    void clear() { particles_.clear(); changed_in_view(); }
     bool is_playing() const { return playing_; }
     // Playing, or particles still out.
     bool is_alive() const { return playing_ || !particles_.empty(); }

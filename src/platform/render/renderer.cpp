@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/gpu/texture.h"
 #include "platform/render/damage.h"
@@ -14,7 +14,8 @@
 
 namespace tl {
 
-Renderer::Renderer(Ui* ui, int width, int height) : ui_system_(ui), width_(width), height_(height) {}
+Renderer::Renderer(Engine& engine, Ui* ui, int width, int height)
+    : engine_(engine), ui_system_(ui), width_(width), height_(height) {}
 
 Renderer::~Renderer() {
     // GL objects go while their context is current; the context last.
@@ -25,9 +26,9 @@ Renderer::~Renderer() {
 }
 
 Renderer::PassId Renderer::add_pass(int order, std::function<void(const RenderTarget&)> draw,
-                                    std::function<uint64_t()> signature) {
+                                    std::function<bool()> active) {
     const PassId id = next_pass_++;
-    passes_.push_back({id, order, std::move(draw), std::move(signature)});
+    passes_.push_back({id, order, std::move(draw), std::move(active)});
     std::stable_sort(passes_.begin(), passes_.end(), [](const Pass& a, const Pass& b) { return a.order < b.order; });
     return id;
 }
@@ -71,8 +72,11 @@ bool Renderer::ensure_context() {
 }
 
 bool Renderer::render(float scale, const Rect* damage) {
-    const bool prebuilt = std::exchange(mesh_built_, false);
     frame_holds_shown_ = false;
+    return draw_frame(scale, damage, true);
+}
+
+bool Renderer::draw_frame(float scale, const Rect* damage, bool fresh_ui) {
     if (!ensure_context()) return false;
     const int w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
@@ -106,7 +110,7 @@ bool Renderer::render(float scale, const Rect* damage) {
         pass.draw(target);
     }
     if (Ui* ui = ui_system_) {
-        const UiMesh& mesh = prebuilt ? ui->mesh() : ui->build_mesh();
+        const UiMesh& mesh = fresh_ui ? ui->build_mesh() : ui->mesh();
         if (damage) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(sx, sy, std::max(0, sx1 - sx), std::max(0, sy1 - sy));
@@ -118,71 +122,39 @@ bool Renderer::render(float scale, const Rect* damage) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        ui_->draw(damage ? part_ : mesh, target, {static_cast<float>(width_), static_cast<float>(height_)});
+        GlyphAtlas& atlas = ui->fonts().atlas();
+        const Vec4 uv = atlas.white_uv();
+        ui_->draw(damage ? part_ : mesh, target, {static_cast<float>(width_), static_cast<float>(height_)},
+                  {atlas.texture().get(), {uv.x, uv.y}});
     }
     glDisable(GL_SCISSOR_TEST);
     return true;
 }
 
-// Where the pixels of this frame can differ from those on the window (empty: nowhere):
-// false when the frame must be drawn whole (3D drawn, other triangles, batches or
-// textures).
-bool Renderer::damage_since_shown(Rect& damage) const {
-    if (!rest_same_ || !shown_flat_ || !now_flat_) return false;
-    Ui* ui = ui_system_;
-    if (!ui) return false;
-    GlyphAtlas& atlas = ui->fonts().atlas();
-    const Vec4 white = atlas.white_uv();
-    return visible_change(shown_mesh_, now_mesh_, {atlas.texture().get(), {white.x, white.y}}, damage);
+bool Renderer::passes_draw() const {
+    for (const Pass& pass : passes_)
+        if (!pass.active || pass.active()) return true;
+    return false;
 }
 
-bool Renderer::same_as_shown(int w, int h) {
-    Ui* ui = ui_system_;
-    if (!ui) return false;
-    // The picture is a function of what the passes draw, the UI triangles and the pixels
-    // of the textures they sample (render targets change only with a pass's signature).
-    std::vector<unsigned char> now;
-    const auto append = [&now](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        now.insert(now.end(), b, b + n);
-    };
-    shown_flat_ = now_flat_;
-    std::swap(shown_mesh_, now_mesh_);
-    bool always = false;
-    now_flat_ = true;
-    for (const Pass& pass : passes_) {
-        if (!pass.signature) {
-            always = true;
-            now_flat_ = false;
-            continue;
-        }
-        const uint64_t s = pass.signature();
-        if (s != 0) now_flat_ = false;
-        append(&s, sizeof s);
+Renderer::Plan Renderer::plan(int drawable_width, int drawable_height) {
+    Redraw& redraw = engine_.redraw();
+    const bool view3d = redraw.view3d_changed();
+    redraw.clear_view3d();
+    const Ui::Update ui = ui_system_ ? ui_system_->update_mesh() : Ui::Update{};
+    const bool passes = passes_draw();
+    const bool fresh = !shown_valid_ || drawable_width != shown_w_ || drawable_height != shown_h_ || passes != shown_passes_;
+    Plan p;
+    if (fresh || ui.whole || (passes && (view3d || ui.changed))) {
+        p = {true, true, {0, 0, static_cast<float>(width_), static_cast<float>(height_)}};
+    } else if (ui.changed && ui.area.w > 0 && ui.area.h > 0) {
+        p = {true, false, ui.area};  // else the change is hidden under what did not change
     }
-    const UiMesh& mesh = ui->build_mesh();
-    mesh_built_ = true;
-    now_mesh_ = mesh;
-    for (const UiBatch& b : mesh.batches) {
-        append(&b, sizeof b);
-        if (b.texture) {
-            const uint64_t v = b.texture->version();
-            append(&v, sizeof v);
-        }
-    }
-    // Up to here: all but the triangles, which a partial redraw compares one by one; they
-    // are compared in the two meshes kept.
-    rest_same_ = shown_valid_ && w == shown_w_ && h == shown_h_ && now == shown_;
-    const auto same_bytes = [](const auto& a, const auto& b) {
-        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
-    };
-    const bool same = !always && rest_same_ && same_bytes(now_mesh_.vertices, shown_mesh_.vertices) &&
-                      same_bytes(now_mesh_.indices, shown_mesh_.indices);
-    shown_.swap(now);
-    shown_w_ = w;
-    shown_h_ = h;
     shown_valid_ = true;
-    return same;
+    shown_w_ = drawable_width;
+    shown_h_ = drawable_height;
+    shown_passes_ = passes;
+    return p;
 }
 
 bool Renderer::capture(std::vector<unsigned char>& pixels) {
@@ -215,20 +187,19 @@ bool Renderer::present() {
     if (!context_ || !context_->on_screen()) return false;
     int dw = 0, dh = 0;
     context_->drawable_size(dw, dh);
+    const Plan plan_now = plan(dw, dh);
+    if (!plan_now.draw) return false;
     const Rect r = fit_rect({static_cast<float>(width_), static_cast<float>(height_)},
                             {static_cast<float>(dw), static_cast<float>(dh)});
-    const bool was_shown = frame_holds_shown_;
-    if (same_as_shown(dw, dh)) return false;
     // A window smaller than the screen draws only the pixels it shows; of a frame that
-    // changed little, only the part that changed.
-    Rect damage;
-    const bool partial = was_shown && damage_since_shown(damage);
-    if (partial && (damage.w <= 0 || damage.h <= 0)) {
-        // Whatever changed is hidden under what did not: the window shows this frame already.
-        mesh_built_ = false;
+    // changed little, only the part that changed, over the picture the framebuffer holds.
+    const bool partial = !plan_now.whole && frame_holds_shown_;
+    const Rect damage = plan_now.area;
+    if (r.w <= 0 || !draw_frame(std::min(1.0f, r.w / static_cast<float>(width_)), partial ? &damage : nullptr, false)) {
+        shown_valid_ = false;
+        frame_holds_shown_ = false;
         return false;
     }
-    if (r.w <= 0 || !render(std::min(1.0f, r.w / static_cast<float>(width_)), partial ? &damage : nullptr)) return false;
     frame_holds_shown_ = true;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
@@ -257,7 +228,7 @@ bool Renderer::present() {
     // the screen.
     const GlContext::Part part{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     context_->present(in_place ? &part : nullptr);
-    presented_ = {true, partial, in_place, partial ? damage : Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)}};
+    presented_ = {true, partial, in_place, damage};
     return true;
 }
 

@@ -38,18 +38,19 @@ struct RenderTarget {
 
 class Renderer : public Service {
 public:
-    // Draws the 3D passes, then `ui` (if any), on a logical screen of width × height.
-    Renderer(Ui* ui, int width, int height);
+    // Draws the 3D passes, then `ui` (if any), on a logical screen of width × height; what
+    // changed between pictures, `engine`'s Redraw says.
+    Renderer(Engine& engine, Ui* ui, int width, int height);
     ~Renderer() override;
 
     using PassId = int;
     // A pass draws into the current target; the target is bound, the viewport covers it,
     // colour and depth were cleared before the first pass, depth test and blending are off.
-    // A pass leaves the GL state as it wants; the UI sets its own afterwards. `signature`
-    // sums up what the pass would draw now: the window redraws only when it (or the UI)
-    // changed. A pass without one is drawn every frame.
-    PassId add_pass(int order, std::function<void(const RenderTarget&)> draw,
-                    std::function<uint64_t()> signature = nullptr);
+    // A pass leaves the GL state as it wants; the UI sets its own afterwards. `active`
+    // tells whether the pass draws anything now (no camera: nothing); a pass without one
+    // always draws. While a pass draws, a change of the 3D view (Redraw::view3d) or of the
+    // UI draws the window whole.
+    PassId add_pass(int order, std::function<void(const RenderTarget&)> draw, std::function<bool()> active = nullptr);
     void remove_pass(PassId id);
 
     Color clear_color = Color::rgb(0x1E6B34);
@@ -61,19 +62,30 @@ public:
     bool ensure_context();
     GlContext* context() const { return context_.get(); }
 
-    // Draws the current frame into the renderer's framebuffer at `scale` of the logical
-    // size (1: full size); false without a context. With `damage` (logical pixels,
-    // lower-left origin) only that part is drawn again over the last frame.
+    // Draws the current frame, its UI mesh built whole, into the renderer's framebuffer at
+    // `scale` of the logical size (1: full size); false without a context. With `damage`
+    // (logical pixels, lower-left origin) only that part is drawn again over the last frame.
     bool render(float scale = 1, const Rect* damage = nullptr);
     // Draws the current frame at logical size into a PNG (top row first).
     bool screenshot(const std::filesystem::path& path);
     // The same picture as pixels (RGBA, top row first, width() × height()), for a caller
     // that looks at it rather than keeping it. False without a context.
     bool capture(std::vector<unsigned char>& pixels);
-    // Draws the frame at the window's scale and shows it with bars, then swaps. A frame
-    // that would look exactly like the one on the window (the same UI triangles and
-    // textures, the same 3D signatures, the same window size) is not drawn again, so an
-    // idle screen costs next to nothing. True when a new picture was shown.
+
+    // What the next picture on a window of `drawable` pixels needs, from what changed since
+    // the last one was planned (the engine's Redraw, whose marks it takes): nothing, the
+    // whole frame, or only `area` (logical pixels, lower-left origin). The window's size,
+    // or a pass that starts or stops drawing, draws it whole.
+    struct Plan {
+        bool draw = false;
+        bool whole = false;
+        Rect area;
+    };
+    Plan plan(int drawable_width, int drawable_height);
+    // Plans the frame and, when it needs drawing, draws it at the window's scale (only its
+    // area when the renderer's framebuffer holds the picture shown) and shows it with
+    // bars: a frame in which nothing said it changed costs next to nothing. True when a
+    // new picture was shown.
     bool present();
     // The window's picture must be drawn afresh (it was uncovered or resized).
     void invalidate() { shown_valid_ = false; }
@@ -93,14 +105,15 @@ public:
     static Rect fit_rect(Vec2 logical, Vec2 drawable);
 
 private:
-    bool same_as_shown(int drawable_width, int drawable_height);
-    bool damage_since_shown(Rect& damage) const;
+    bool draw_frame(float scale, const Rect* damage, bool fresh_ui);
+    bool passes_draw() const;
     struct Pass {
         PassId id;
         int order;
         std::function<void(const RenderTarget&)> draw;
-        std::function<uint64_t()> signature;
+        std::function<bool()> active;
     };
+    Engine& engine_;
     Ui* ui_system_;
     int width_, height_;
     std::vector<Pass> passes_;
@@ -109,19 +122,12 @@ private:
     std::unique_ptr<gl::Framebuffer> frame_;
     std::unique_ptr<UiRenderer> ui_;
     bool context_failed_ = false;
-    // What the window shows now but its triangles (kept in shown_mesh_), to spot frames
-    // that change nothing.
-    std::vector<unsigned char> shown_;
-    int shown_w_ = 0, shown_h_ = 0;
+    // What the last planned picture was drawn with, to tell what the next one needs.
     bool shown_valid_ = false;
-    bool mesh_built_ = false;  // this frame's UI mesh is built already
-    // The UI triangles on the window and the state they were drawn in, for drawing again
-    // only the part of a frame that changed.
-    UiMesh shown_mesh_, now_mesh_;
-    UiMesh part_;  // the shapes a partial redraw draws
-    bool shown_flat_ = false, now_flat_ = false;  // no pass drew anything
+    int shown_w_ = 0, shown_h_ = 0;
+    bool shown_passes_ = false;  // a pass drew into it
     bool frame_holds_shown_ = false;  // the framebuffer holds the picture on the window
-    bool rest_same_ = false;  // all but the triangles as on the window
+    UiMesh part_;  // the shapes a partial redraw draws
     Presented presented_;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // The 3D world's service: at the end of every frame the trails lay their points and the
-// particle effects step, in game time; whenever a picture is drawn, the 3D pass draws
-// every camera's view before the UI. The materials' colours and the cameras' fields of
-// view are animatable by clips ("Material.color", "Material.emission",
+// particle effects step, in game time (and while any lives, the 3D view has changed);
+// whenever a picture is drawn, the 3D pass draws every camera's view before the UI, and
+// draws anything only while a camera is on. The materials' colours and the cameras'
+// fields of view are animatable by clips ("Material.color", "Material.emission",
 // "Camera.fieldOfView").
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 namespace tl {
 
 class AnimationSystem;
+class Camera;
 class ParticleSystem;
 class Renderer;
 class Scene3DRenderer;
@@ -29,13 +31,14 @@ public:
 
     void add(TrailRenderer& trail);
     void add(ParticleSystem& effect);
+    void add(Camera& camera);
+    // Whether a camera is on: the 3D pass draws something.
+    bool draws() const;
     uint64_t next_effect_seed();
 
     void frame_end() override;
     // Live particles and trails that still fade keep frames coming.
     void rest(Rest& rest) const override;
-    // Changes whenever what the 3D pass draws may have changed.
-    uint64_t signature() const;
 
 private:
     Engine* engine_;
@@ -45,7 +48,9 @@ private:
     int pass_ = 0;
     std::vector<SlotId> trails_;
     std::vector<SlotId> effects_;
+    std::vector<SlotId> cameras_;
     uint64_t effects_made_ = 0;
+    bool moving_ = false;  // particles or trails were out at the end of the last frame
 };
 
 }  // namespace tl

@@ -11,31 +11,34 @@ namespace tl {
 
 class TrailRenderer : public ComponentT<TrailRenderer> {
 public:
+    bool visual() const override { return true; }
     struct Point {
         Vec3 position;
         double time;  // game time it was laid
     };
 
     float time() const { return time_; }
-    void set_time(float seconds) { time_ = seconds; }
+    void set_time(float seconds) { time_ = seconds; changed_in_view(); }
     float start_width() const { return start_width_; }
     float end_width() const { return end_width_; }
     void set_width(float start, float end) {
         start_width_ = start;
         end_width_ = end;
+        changed_in_view();
     }
     Color start_color() const { return start_color_; }
     Color end_color() const { return end_color_; }
     void set_colors(const Color& start, const Color& end) {
         start_color_ = start;
         end_color_ = end;
+        changed_in_view();
     }
     // A new point is laid once the object has moved this far from the last one.
-    void set_min_vertex_distance(float d) { min_distance_ = d; }
+    void set_min_vertex_distance(float d) { min_distance_ = d; changed_in_view(); }
     bool emitting() const { return emitting_; }
-    void set_emitting(bool on) { emitting_ = on; }
+    void set_emitting(bool on) { emitting_ = on; changed_in_view(); }
 
-    void clear() { points_.clear(); }
+    void clear() { points_.clear(); changed_in_view(); }
     // Oldest first; the object's current place is drawn as the head.
     const std::deque<Point>& points() const { return points_; }
 

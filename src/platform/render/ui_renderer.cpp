@@ -137,9 +137,9 @@ bool UiRenderer::init(std::string& error) {
     return true;
 }
 
-void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target, Vec2 screen) {
+void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target, Vec2 screen, const WhitePoint& white) {
     if (mesh.indices.empty()) return;
-    visible_parts(mesh, screen, list_);
+    visible_parts(mesh, screen, white, list_);
     // Textures first: making a GL texture (or a render target's framebuffer) binds things.
     std::vector<GLuint> names;
     names.reserve(list_.batches.size());
@@ -165,21 +165,16 @@ void UiRenderer::draw(const UiMesh& mesh, const RenderTarget& target, Vec2 scree
     const size_t own = mesh.vertices.size() * sizeof(UiVertex);
     const size_t vbytes = own + list_.extra.size() * sizeof(UiVertex);
     const size_t ibytes = list_.indices.size() * sizeof(uint32_t);
+    // Each frame's data goes to fresh storage: writing into the storage the last frame
+    // drew from would have the driver copy all of it first (the software renderer does).
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (vbytes > vbo_capacity_) {
-        vbo_capacity_ = vbytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_capacity_), nullptr, GL_STREAM_DRAW);
-    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(own), mesh.vertices.data());
     if (!list_.extra.empty())
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(own), static_cast<GLsizeiptr>(vbytes - own),
                         list_.extra.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    if (ibytes > ibo_capacity_) {
-        ibo_capacity_ = ibytes * 2;
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibo_capacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list_.indices.data());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), list_.indices.data(), GL_STREAM_DRAW);
 
     for (size_t i = 0; i < list_.batches.size(); ++i) {
         const UiBatch& batch = list_.batches[i];

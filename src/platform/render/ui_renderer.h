@@ -20,9 +20,9 @@ public:
 
     // Needs a current context. False (with `error`) when the shader fails.
     bool init(std::string& error);
-    // The mesh is in logical screen pixels of `screen` size. The scissor test stays as
-    // the caller set it.
-    void draw(const UiMesh& mesh, const RenderTarget& target, Vec2 screen);
+    // The mesh is in logical screen pixels of `screen` size; `white` is where its plain
+    // colour lies. The scissor test stays as the caller set it.
+    void draw(const UiMesh& mesh, const RenderTarget& target, Vec2 screen, const WhitePoint& white);
 
 private:
     struct Shader {
@@ -32,7 +32,6 @@ private:
     Shader shaders_[kUiShaderCount];  // by UiShader
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     UiDrawList list_;  // this frame's visible parts
-    size_t vbo_capacity_ = 0, ibo_capacity_ = 0;
     gl::Tie context_;
 };
 

@@ -10,7 +10,6 @@ namespace tl {
 namespace {
 
 constexpr float kHalfPi = std::numbers::pi_v<float> * 0.5f;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // The sine eases run for every animation of a big set every frame, so they share one
 // short polynomial instead of the library's sinf and cosf, which pay for range reduction
@@ -26,7 +25,7 @@ float linear(float t) { return t; }
 
 float in_sine(float t) { return 1.0f - sine((1.0f - t) * kHalfPi); }  // 1 - cos(t pi/2)
 float out_sine(float t) { return sine(t * kHalfPi); }
-float in_out_sine(float t) { return 0.5f + 0.5f * sine((t - 0.5f) * kPi); }  // (1 - cos(t pi)) / 2
+float in_out_sine(float t) { return 0.5f + 0.5f * sine((t - 0.5f) * 2 * kHalfPi); }  // (1 - cos(t pi)) / 2
 
 float in_quad(float t) { return t * t; }
 float out_quad(float t) { return t * (2.0f - t); }

@@ -2,12 +2,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+
 namespace tl {
 
-void Button::set_interactable(bool on) {
-    interactable_ = on;
-    if (!on) pressed_ = false;
+void Button::set_state(bool interactable, bool pressed, bool inside) {
+    const Color was = tint();
+    interactable_ = interactable;
+    pressed_ = pressed;
+    inside_ = inside;
+    const Color now = tint();
+    if (id() && (was.r != now.r || was.g != now.g || was.b != now.b || was.a != now.a))
+        engine().redraw().moved(object());
 }
+
+void Button::set_interactable(bool on) { set_state(on, on && pressed_, inside_); }
 
 Color Button::tint() const {
     if (!interactable_) return disabled_tint;
@@ -17,11 +27,6 @@ Color Button::tint() const {
 uint32_t Button::pointer_events() const {
     return PointerEventType::Enter | PointerEventType::Exit | PointerEventType::Down | PointerEventType::Up |
            PointerEventType::Click;
-}
-
-void Button::on_pointer_down(PointerEvent&) {
-    inside_ = true;
-    pressed_ = interactable_;
 }
 
 void Button::click() {

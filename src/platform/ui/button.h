@@ -19,6 +19,7 @@ namespace tl {
 
 class Button : public ComponentT<Button>, public PointerHandler {
 public:
+    bool visual() const override { return true; }
     bool interactable() const { return interactable_; }
     void set_interactable(bool on);
 
@@ -34,16 +35,18 @@ public:
     void click();
 
     uint32_t pointer_events() const override;
-    void on_pointer_enter(PointerEvent&) override { inside_ = true; }
-    void on_pointer_exit(PointerEvent&) override { inside_ = false; }
-    void on_pointer_down(PointerEvent&) override;
-    void on_pointer_up(PointerEvent&) override { pressed_ = false; }
+    void on_pointer_enter(PointerEvent&) override { set_state(interactable_, pressed_, true); }
+    void on_pointer_exit(PointerEvent&) override { set_state(interactable_, pressed_, false); }
+    void on_pointer_down(PointerEvent&) override { set_state(interactable_, interactable_, true); }
+    void on_pointer_up(PointerEvent&) override { set_state(interactable_, false, inside_); }
     void on_pointer_click(PointerEvent&) override { click(); }
-    void on_disable() override { pressed_ = false; }
+    void on_disable() override { set_state(interactable_, false, inside_); }
 
     void dump_fields(nlohmann::json& out) const override;
 
 private:
+    // A change of state that changes the tint redraws everything under the button.
+    void set_state(bool interactable, bool pressed, bool inside);
     std::vector<std::function<void()>> on_click_;
     bool interactable_ = true;
     bool pressed_ = false;

@@ -32,6 +32,12 @@ void Canvas::fit_to_screen(Vec2 screen) {
     o.set_local_scale({scale_factor_, scale_factor_, 1});
 }
 
+void Canvas::set_sort_order(int order) {
+    if (order == sort_order_) return;
+    sort_order_ = order;
+    if (id()) engine().redraw().structure();
+}
+
 void Canvas::force_update_canvases(Engine& engine) {
     if (Ui* ui = engine.find_system<Ui>()) ui->update_canvases();
 }

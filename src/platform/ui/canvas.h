@@ -15,9 +15,10 @@ class Object;
 
 class Canvas : public ComponentT<Canvas> {
 public:
+    bool visual() const override { return true; }
     // Canvases draw in ascending sort order (equal orders: the older first).
     int sort_order() const { return sort_order_; }
-    void set_sort_order(int order) { sort_order_ = order; }
+    void set_sort_order(int order);
     float scale_factor() const { return scale_factor_; }
     // Sizes and scales the root rectangle for a screen of this size (done every frame and
     // whenever the scaler changes).
@@ -41,6 +42,7 @@ private:
 // ConstantPixelSize keeps the factor given.
 class CanvasScaler : public ComponentT<CanvasScaler> {
 public:
+    bool visual() const override { return true; }
     enum class Mode { ConstantPixelSize, ScaleWithScreenSize };
     Mode mode = Mode::ScaleWithScreenSize;
     float match = 0.5f;

@@ -2,10 +2,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/engine.h"
 #include "platform/ui/mesh.h"
 #include "platform/ui/outline.h"
 
 namespace tl {
+
+void Graphic::set_color(const Color& c) {
+    if (c.r == color_.r && c.g == color_.g && c.b == color_.b && c.a == color_.a) return;
+    color_ = c;
+    changed();
+}
+
+void Graphic::changed() {
+    if (id()) engine().redraw().look(object());
+}
 
 void Graphic::populate_outline(UiMeshWriter& out, const Outline& outline) {
     const Mat4 base = out.matrix();
@@ -13,7 +24,7 @@ void Graphic::populate_outline(UiMeshWriter& out, const Outline& outline) {
     const Vec2 offsets[4] = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
     // The graphic's own colour gives way to the outline's; its alpha still fades both.
     const Color saved = color_;
-    color_ = outline.color.with_alpha(outline.color.a * saved.a);
+    color_ = outline.color.with_alpha(outline.color.a * saved.a);  // for this drawing only
     for (const Vec2& o : offsets) {
         out.set_matrix(base * glm::translate(Mat4(1), Vec3(o, 0)));
         populate(out);

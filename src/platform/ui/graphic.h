@@ -16,12 +16,16 @@ class UiMeshWriter;
 
 class Graphic : public Component {
 public:
+    bool visual() const override { return true; }
     using component_self = Graphic;
     bool is_type(const void* key) const override { return key == &kComponentKey<Graphic>; }
     const Color& color() const { return color_; }
-    void set_color(const Color& c) { color_ = c; }
+    void set_color(const Color& c);
     float alpha() const { return color_.a; }
-    void set_alpha(float a) { color_.a = a; }
+    void set_alpha(float a) { set_color(color_.with_alpha(a)); }
+    // The graphic looks different: the setters say so themselves; a change of a public
+    // field of the look (set as the graphic is built) after it has shown says so here.
+    void changed();
 
     // A pointer target catches the pointer where it covers the screen, whatever its alpha;
     // a graphic that is not one lets events through to what lies below.

@@ -34,7 +34,29 @@ Vec2 exit_point(const Rect& r, Vec2 c, float degrees) {
 
 }  // namespace
 
-void Image::set_fill_amount(float amount) { fill_amount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::set_sprite(std::shared_ptr<Sprite> sprite) {
+    if (sprite == sprite_) return;
+    sprite_ = std::move(sprite);
+    changed();
+}
+
+void Image::set_fill_amount(float amount) {
+    amount = std::clamp(amount, 0.0f, 1.0f);
+    if (amount == fill_amount_) return;
+    fill_amount_ = amount;
+    changed();
+}
+
+void Image::set_shadow(const DropShadow& s) {
+    shadow = s;
+    changed();
+}
+
+void RawImage::set_texture(std::shared_ptr<Texture2D> t) {
+    if (t == texture) return;
+    texture = std::move(t);
+    changed();
+}
 
 int Image::fill_polygon(const Rect& r, FillMethod method, int origin, bool clockwise, float amount, Vec2 out[8]) {
     amount = std::clamp(amount, 0.0f, 1.0f);

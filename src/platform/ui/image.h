@@ -31,8 +31,10 @@ struct DropShadow {
 class Image : public ComponentT<Image, Graphic> {
 public:
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-    void set_sprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+    void set_sprite(std::shared_ptr<Sprite> sprite);
 
+    // The look, set as the image is built; once it has shown, a change goes through a
+    // setter (set_shadow) or is followed by changed().
     ImageType type = ImageType::Simple;
     FillMethod fill_method = FillMethod::Horizontal;
     int fill_origin = 0;
@@ -42,6 +44,7 @@ public:
     // Rounded corners (0: square), in canvas units; applies to every image type.
     float corner_radius = 0;
     DropShadow shadow;
+    void set_shadow(const DropShadow& shadow);
 
     float fill_amount() const { return fill_amount_; }
     void set_fill_amount(float amount);
@@ -64,7 +67,9 @@ private:
 
 class RawImage : public ComponentT<RawImage, Graphic> {
 public:
+    // As an image's look: set while building, then through set_texture or changed().
     std::shared_ptr<Texture2D> texture;
+    void set_texture(std::shared_ptr<Texture2D> texture);
     Rect uv_rect{0, 0, 1, 1};
     float corner_radius = 0;
 

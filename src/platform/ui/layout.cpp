@@ -1,12 +1,11 @@
 #include "platform/ui/layout.h"
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_set>
 #include <vector>
 
-#include "platform/core/object.h"
 #include "platform/core/engine.h"
+#include "platform/core/object.h"
 #include "platform/core/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
@@ -194,6 +193,16 @@ struct LayoutBuilder {
     }
 };
 
+namespace {
+void layout_input_changed(const Component& c) {
+    if (c.id()) c.engine().redraw().layout(c.object(), false);
+}
+}  // namespace
+
+void LayoutElement::changed() const { layout_input_changed(*this); }
+void LayoutGroup::changed() const { layout_input_changed(*this); }
+void ContentSizeFitter::changed() const { layout_input_changed(*this); }
+
 void LayoutGroup::on_enable() {
     if (Ui* ui = engine().find_system<Ui>()) ui->add_layout(*this);
 }
@@ -226,85 +235,6 @@ void rebuild_layout(RectTransform& root) {
     std::unordered_set<const Object*> skeleton;
     find_layouts(root.object(), skeleton);
     rebuild_layout(root, skeleton);
-}
-
-namespace {
-
-// Everything a rebuild reads, summed up: the place and size fields of every object it
-// visits and of the children it lays out, their order and activity, the layout settings,
-// and the texts whose sizes it asks for.
-struct Signature {
-    const std::unordered_set<const Object*>& skeleton;
-    uint64_t h = 0x84222325CBF29CE4ull;
-    void add(uint64_t v) {
-        h = (h ^ v) * 0x100000001B3ull;
-        h ^= h >> 31;
-    }
-    void add(float f) {
-        uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        add(static_cast<uint64_t>(bits));
-    }
-    void add(Vec2 v) {
-        add(v.x);
-        add(v.y);
-    }
-    void add_rect(const Object& o, bool root = false) {
-        add(static_cast<uint64_t>(o.id().index) << 32 | o.id().generation);
-        add(static_cast<uint64_t>(o.active_self()) | static_cast<uint64_t>(o.destroying()) << 1);
-        const RectTransform* r = o.rect();
-        if (!r) return;
-        add(r->anchor_min());
-        add(r->anchor_max());
-        add(r->pivot());
-        // Where the root itself sits moves its tree but changes nothing inside (a scrolled list).
-        if (!root) add(r->anchored_position());
-        add(r->size_delta());
-        for (const auto& c : o.components()) {
-            Component* comp = c.get();
-            if (auto* e = component_cast<LayoutElement>(comp)) {
-                add(static_cast<uint64_t>(e->enabled()) | static_cast<uint64_t>(e->ignore_layout) << 1);
-                for (float f : {e->min_width, e->min_height, e->preferred_width, e->preferred_height,
-                                e->flexible_width, e->flexible_height})
-                    add(f);
-            } else if (auto* g = component_cast<LayoutGroup>(comp)) {
-                add(static_cast<uint64_t>(g->enabled()) | static_cast<uint64_t>(g->horizontal()) << 1 |
-                    static_cast<uint64_t>(g->control_child_width) << 2 | static_cast<uint64_t>(g->control_child_height) << 3 |
-                    static_cast<uint64_t>(g->force_expand_width) << 4 | static_cast<uint64_t>(g->force_expand_height) << 5 |
-                    static_cast<uint64_t>(g->child_alignment) << 8);
-                for (float f : {g->padding.left, g->padding.right, g->padding.top, g->padding.bottom, g->spacing}) add(f);
-            } else if (auto* f = component_cast<ContentSizeFitter>(comp)) {
-                add(static_cast<uint64_t>(f->enabled()) | static_cast<uint64_t>(f->horizontal_fit) << 1 |
-                    static_cast<uint64_t>(f->vertical_fit) << 3);
-            } else if (auto* t = component_cast<Text>(comp)) {
-                add(static_cast<uint64_t>(t->enabled()) | reinterpret_cast<uintptr_t>(t) << 1);
-                add(t->revision());
-            }
-        }
-    }
-    void walk(const Object& o, bool root = false) {
-        add_rect(o, root);
-        add(static_cast<uint64_t>(o.children().size()));
-        const bool lays_out = has_layout(o);
-        for (const Object* c : o.children()) {
-            if (c->active_self() && c->rect() && skeleton.count(c)) {
-                walk(*c);
-            } else if (lays_out) {
-                add_rect(*c);
-            }
-        }
-    }
-};
-
-}  // namespace
-
-uint64_t layout_signature(const RectTransform& root, const std::unordered_set<const Object*>& skeleton) {
-    Signature s{skeleton};
-    const Object& o = root.object();
-    // The root's size follows its parent's.
-    if (o.parent() && o.parent()->rect()) s.add(o.parent()->rect()->rect().size());
-    s.walk(o, true);
-    return s.h;
 }
 
 void rebuild_layout(RectTransform& root, const std::unordered_set<const Object*>& skeleton) {

@@ -27,16 +27,21 @@ struct Padding {
 
 class LayoutElement : public ComponentT<LayoutElement> {
 public:
+    bool visual() const override { return true; }
     // Negative values are unset.
     float min_width = -1, min_height = -1;
     float preferred_width = -1, preferred_height = -1;
     float flexible_width = -1, flexible_height = -1;
     // Left out of its parent's layout (and placed by hand).
     bool ignore_layout = false;
+    // The settings are set as the element is built; a change once it has been laid out is
+    // followed by changed(), and the layout round it is worked out again.
+    void changed() const;
 };
 
 class LayoutGroup : public Component {
 public:
+    bool visual() const override { return true; }
     using component_self = LayoutGroup;
     bool is_type(const void* key) const override { return key == &kComponentKey<LayoutGroup>; }
     Padding padding;
@@ -44,6 +49,8 @@ public:
     TextAnchor child_alignment = TextAnchor::UpperLeft;
     bool control_child_width = false, control_child_height = false;
     bool force_expand_width = false, force_expand_height = false;
+    // As a layout element's settings: a change once laid out is followed by changed().
+    void changed() const;
 
     virtual bool horizontal() const = 0;
     // What the group needs along an axis (0: x, 1: y), as of the last rebuild.
@@ -63,19 +70,24 @@ private:
 
 class HorizontalLayoutGroup : public ComponentT<HorizontalLayoutGroup, LayoutGroup> {
 public:
+    bool visual() const override { return true; }
     bool horizontal() const override { return true; }
 };
 
 class VerticalLayoutGroup : public ComponentT<VerticalLayoutGroup, LayoutGroup> {
 public:
+    bool visual() const override { return true; }
     bool horizontal() const override { return false; }
 };
 
 class ContentSizeFitter : public ComponentT<ContentSizeFitter> {
 public:
+    bool visual() const override { return true; }
     enum class Fit { Unconstrained, PreferredSize };
     Fit horizontal_fit = Fit::Unconstrained;
     Fit vertical_fit = Fit::Unconstrained;
+    // As a layout element's settings: a change once laid out is followed by changed().
+    void changed() const;
 
     void on_enable() override;
     void on_disable() override;
@@ -90,7 +102,5 @@ void rebuild_layout(RectTransform& root);
 // one (add_to_skeleton): the walks leave out the parts with nothing to lay out.
 void rebuild_layout(RectTransform& root, const std::unordered_set<const Object*>& skeleton);
 void add_to_skeleton(const Object& holder, std::unordered_set<const Object*>& skeleton);
-// Changes whenever a rebuild of the tree could place or size anything differently.
-uint64_t layout_signature(const RectTransform& root, const std::unordered_set<const Object*>& skeleton);
 
 }  // namespace tl

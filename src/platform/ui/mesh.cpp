@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/gpu/texture.h"
 
@@ -174,17 +173,23 @@ namespace {
 
 using Box = ScreenBox;
 
+Box meet(const Box& a, const Box& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
 // The parts of `b` that no cover hides; false when they grow too many to be worth it.
-bool uncovered(const Box& b, const std::vector<Box>& covers, std::vector<Box>& parts) {
-    constexpr size_t kMostParts = 8;
+// The covers found last (of the shapes drawn soonest after `b`: panels and backdrops) go
+// first: a large cover taken away first leaves few pieces for the rest.
+bool uncovered(const Box& b, const std::vector<Box>& covers, std::vector<Box>& parts, size_t most) {
     parts.assign(1, b);
     std::vector<Box> next;
-    for (const Box& c : covers) {
+    for (auto it = covers.rbegin(); it != covers.rend(); ++it) {
+        const Box& c = *it;
         next.clear();
         for (const Box& p : parts) subtract_box(p, c, next);
         parts.swap(next);
         if (parts.empty()) return true;
-        if (parts.size() > kMostParts) return false;
+        if (parts.size() > most) return false;
     }
     return true;
 }
@@ -196,46 +201,101 @@ bool upright_rect(const UiVertex* v, int n, Box& box) {
     return is_upright_rect(v, box);
 }
 
+// The texture each polygon samples, walking the batches back to front with the polygons.
+struct BatchCursor {
+    const UiMesh& mesh;
+    size_t batch;
+    explicit BatchCursor(const UiMesh& m) : mesh(m), batch(m.batches.size()) {}
+    const Texture2D* texture(const UiPolygon& p) {
+        while (batch > 0 && mesh.batches[batch - 1].first_index > p.first_index) --batch;
+        return batch > 0 ? mesh.batches[batch - 1].texture : nullptr;
+    }
+};
+
 }  // namespace
 
-void visible_parts(const UiMesh& mesh, Vec2 screen, UiDrawList& out) {
+ScreenBox seen_box(const UiVertex* v, int n) {
+    const Vec4& c = v[0].clip;
+    return meet(screen_bounds(v, n), {c.x, c.y, c.z, c.w});
+}
+
+void add_covers(const UiPolygon& p, const UiVertex* v, const Texture2D* texture, const WhitePoint& white,
+                std::vector<Box>& covers, const Box& within) {
+    if (p.vertex_count != 4) return;
+    const Box box = screen_bounds(v, 4);
+    if (box.empty() || meet(box, within).empty() || !is_upright_rect(v, box)) return;
+    for (int i = 0; i < 4; ++i)
+        if ((v[i].color >> 24) != 255) return;
+    const Vec4& c = v[0].clip;
+    const Box clip{c.x, c.y, c.z, c.w};
+    const auto add = [&](const Box& b) {
+        const Box cover = meet(meet(meet(b, box), clip), within);
+        if (!cover.empty()) covers.push_back(cover);
+    };
+    if (p.opaque) {
+        add(box);
+        return;
+    }
+    if (std::lround(v[0].mode) != static_cast<long>(ShapeMode::Rounded) || v[0].softness != 0) return;
+    bool plain = texture && texture == white.texture;
+    for (int i = 0; i < 4 && plain; ++i) plain = v[i].uv == white.uv;
+    if (!plain && !(texture && texture->opaque())) return;
+    // How the shape's own units map to the screen, from two corners apart on each axis.
+    const UiVertex& a = v[0];
+    const UiVertex* bx = nullptr;
+    const UiVertex* by = nullptr;
+    for (int i = 1; i < 4; ++i) {
+        if (!bx && v[i].position.x != a.position.x && v[i].local.x != a.local.x) bx = &v[i];
+        if (!by && v[i].position.y != a.position.y && v[i].local.y != a.local.y) by = &v[i];
+    }
+    if (!bx || !by) return;
+    const float sx = (bx->position.x - a.position.x) / (bx->local.x - a.local.x);
+    const float sy = (by->position.y - a.position.y) / (by->local.y - a.local.y);
+    const Vec2 centre{a.position.x - sx * a.local.x, a.position.y - sy * a.local.y};
+    constexpr float kEdge = 4;
+    const float radius = std::max(0.0f, std::min({a.radius, a.half_size.x, a.half_size.y}));
+    const float wx = std::abs(sx) * a.half_size.x - kEdge, wy = std::abs(sy) * a.half_size.y - kEdge;
+    const float rx = std::abs(sx) * radius, ry = std::abs(sy) * radius;
+    add({centre.x - wx, centre.y - (wy - ry), centre.x + wx, centre.y + (wy - ry)});
+    add({centre.x - (wx - rx), centre.y - wy, centre.x + (wx - rx), centre.y + wy});
+}
+
+void visible_parts(const UiMesh& mesh, Vec2 screen, const WhitePoint& white, UiDrawList& out) {
     out.extra.clear();
     out.indices.clear();
     out.batches.clear();
     const size_t n = mesh.polygons.size();
-    // Back to front: what the opaque rectangles drawn later hide.
+    // Back to front: what the shapes drawn later cover.
     enum class Fate : uint8_t { Whole, Hidden, Parts };
     std::vector<Fate> fate(n, Fate::Whole);
     std::vector<std::pair<size_t, Box>> parts_of;  // polygon, one of its visible parts
     std::vector<Box> covers, parts;
+    BatchCursor batches(mesh);
+    const Box whole_screen{0, 0, screen.x, screen.y};
     for (size_t k = n; k-- > 0;) {
         const UiPolygon& p = mesh.polygons[k];
         const UiVertex* v = &mesh.vertices[p.first_vertex];
-        const Box box = screen_bounds(v, p.vertex_count);
-        const Vec4& clip = v[0].clip;
-        const Box seen{std::max({box.x0, clip.x, 0.0f}), std::max({box.y0, clip.y, 0.0f}),
-                       std::min({box.x1, clip.z, screen.x}), std::min({box.y1, clip.w, screen.y})};
+        const Texture2D* texture = batches.texture(p);
+        const Box seen = meet(seen_box(v, p.vertex_count), whole_screen);
         if (seen.empty()) {
             fate[k] = Fate::Hidden;
             continue;
         }
         Box rect{};
-        const bool upright = (p.opaque || p.plain) && upright_rect(v, p.vertex_count, rect);
-        const bool opaque_rect = p.opaque && upright;
-        if (uncovered(seen, covers, parts)) {
+        if (uncovered(seen, covers, parts, 8)) {
             if (parts.empty()) {
                 fate[k] = Fate::Hidden;
                 continue;
             }
             // A plain colour (opaque or not) can be cut to pieces.
-            if (upright && p.plain && (parts.size() > 1 || parts[0].x0 != box.x0 || parts[0].y0 != box.y0 ||
-                          parts[0].x1 != box.x1 || parts[0].y1 != box.y1)) {
+            const bool upright = p.plain && upright_rect(v, p.vertex_count, rect);
+            if (upright && (parts.size() > 1 || parts[0].x0 != rect.x0 || parts[0].y0 != rect.y0 ||
+                            parts[0].x1 != rect.x1 || parts[0].y1 != rect.y1)) {
                 fate[k] = Fate::Parts;
                 for (const Box& b : parts) parts_of.emplace_back(k, b);
             }
         }
-        if (opaque_rect) covers.push_back({std::max(rect.x0, 0.0f), std::max(rect.y0, 0.0f), std::min(rect.x1, screen.x),
-                                           std::min(rect.y1, screen.y)});
+        add_covers(p, v, texture, white, covers, whole_screen);
     }
 
     // Front to back order of parts_of; emit in drawing order.
@@ -265,29 +325,47 @@ void visible_parts(const UiMesh& mesh, Vec2 screen, UiDrawList& out) {
     });
 }
 
-bool changed_area(const UiMesh& before, const UiMesh& after, Rect& area) {
-    if (before.indices != after.indices || before.vertices.size() != after.vertices.size()) return false;
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    const auto grow = [&](const UiVertex& v) {
-        x0 = std::min(x0, v.position.x);
-        y0 = std::min(y0, v.position.y);
-        x1 = std::max(x1, v.position.x);
-        y1 = std::max(y1, v.position.y);
+Rect visible_damage(const UiMesh& mesh, std::vector<ChangedShape> changed, const WhitePoint& white) {
+    if (changed.empty()) return {0, 0, 0, 0};
+    std::sort(changed.begin(), changed.end(),
+              [](const ChangedShape& a, const ChangedShape& b) { return a.polygon < b.polygon; });
+    // Only covers over the changed shapes matter.
+    Box reach{1e30f, 1e30f, -1e30f, -1e30f};
+    const auto grow = [&reach](const Box& b) {
+        if (!b.empty())
+            reach = {std::min(reach.x0, b.x0), std::min(reach.y0, b.y0), std::max(reach.x1, b.x1), std::max(reach.y1, b.y1)};
     };
-    const std::vector<uint32_t>& ix = after.indices;
-    for (size_t t = 0; t + 2 < ix.size(); t += 3) {
-        bool changed = false;
-        for (size_t k = 0; k < 3 && !changed; ++k)
-            changed = std::memcmp(&before.vertices[ix[t + k]], &after.vertices[ix[t + k]], sizeof(UiVertex)) != 0;
-        if (!changed) continue;
-        for (size_t k = 0; k < 3; ++k) {
-            grow(before.vertices[ix[t + k]]);
-            grow(after.vertices[ix[t + k]]);
-        }
+    for (const ChangedShape& c : changed) {
+        const UiPolygon& p = mesh.polygons[c.polygon];
+        grow(c.before);
+        grow(seen_box(&mesh.vertices[p.first_vertex], p.vertex_count));
     }
-    if (x1 < x0) return false;
-    area = {x0, y0, x1 - x0, y1 - y0};
-    return true;
+    if (reach.empty()) return {0, 0, 0, 0};
+    std::vector<Box> covers, parts;
+    Box total{1e30f, 1e30f, -1e30f, -1e30f};
+    const auto add_uncovered = [&](const Box& b) {
+        if (b.empty()) return;
+        if (!uncovered(b, covers, parts, 16)) parts.assign(1, b);
+        for (const Box& q : parts)
+            total = {std::min(total.x0, q.x0), std::min(total.y0, q.y0), std::max(total.x1, q.x1),
+                     std::max(total.y1, q.y1)};
+    };
+    BatchCursor batches(mesh);
+    size_t next = changed.size();
+    // Back to front, so that the covers met so far are those drawn after the shape.
+    for (size_t k = mesh.polygons.size(); k-- > changed.front().polygon;) {
+        const UiPolygon& p = mesh.polygons[k];
+        const UiVertex* v = &mesh.vertices[p.first_vertex];
+        const Texture2D* texture = batches.texture(p);
+        if (next > 0 && changed[next - 1].polygon == k) {
+            add_uncovered(seen_box(v, p.vertex_count));
+            for (; next > 0 && changed[next - 1].polygon == k; --next) add_uncovered(changed[next - 1].before);
+            continue;
+        }
+        add_covers(p, v, texture, white, covers, reach);
+    }
+    if (total.empty()) return {0, 0, 0, 0};
+    return {total.x0, total.y0, total.x1 - total.x0, total.y1 - total.y0};
 }
 
 }  // namespace tl

@@ -71,22 +71,23 @@ struct UiMesh {
     }
 };
 
+// Where a shape is plain colour: the shared white texture and the point of it that is white.
+struct WhitePoint {
+    const Texture2D* texture = nullptr;
+    Vec2 uv{0, 0};
+};
+
 // What is worth drawing of a mesh on a screen of `screen` size: shapes wholly off the
-// screen, outside their clip or under opaque rectangles drawn after them are left out,
-// and a plain opaque rectangle partly under others keeps only its uncovered parts (whose
-// corners go to `extra`, numbered after the mesh's own vertices). The picture does not
-// change. Batches keep their order; empty ones are dropped.
+// screen, outside their clip or under what opaque shapes drawn after them surely cover
+// (see add_covers) are left out, and a plain rectangle partly under such covers keeps
+// only its uncovered parts (whose corners go to `extra`, numbered after the mesh's own
+// vertices). The picture does not change. Batches keep their order; empty ones are dropped.
 struct UiDrawList {
     std::vector<UiVertex> extra;
     std::vector<uint32_t> indices;
     std::vector<UiBatch> batches;
 };
-void visible_parts(const UiMesh& mesh, Vec2 screen, UiDrawList& out);
-
-// The screen rectangle that covers every triangle that differs between two meshes of the
-// same triangles (as they were and as they are). False when the triangles are not the
-// same ones, or none differs: then there is no part to draw again on its own.
-bool changed_area(const UiMesh& before, const UiMesh& after, Rect& area);
+void visible_parts(const UiMesh& mesh, Vec2 screen, const WhitePoint& white, UiDrawList& out);
 
 uint32_t pack_color(const Color& c);
 
@@ -118,6 +119,26 @@ void subtract_box(const ScreenBox& b, const ScreenBox& cut, std::vector<ScreenBo
 // Whether four corners are those of the upright rectangle `box`, two on each side (not a
 // sliver folded onto a line).
 bool is_upright_rect(const UiVertex* v, const ScreenBox& box);
+// What of a shape can show: its corners' box within its clip rectangle.
+ScreenBox seen_box(const UiVertex* v, int n);
+
+// The screen rectangles a shape (of `texture`) surely paints over with opaque colour, as
+// far as they reach into `within`, added to `covers`: an opaque picture, or a crisp
+// rounded box of opaque colour as the cross its rounded corners leave, a few pixels clear
+// of its smoothed edge. The one rule of what hides what, for drawing (visible_parts) and
+// for drawing again (visible_damage).
+void add_covers(const UiPolygon& p, const UiVertex* v, const Texture2D* texture, const WhitePoint& white,
+                std::vector<ScreenBox>& covers, const ScreenBox& within);
+
+// A shape whose vertices were written again in place, and the box of it that showed before.
+struct ChangedShape {
+    uint32_t polygon;
+    ScreenBox before;
+};
+// The screen rectangle that holds every pixel that can differ after shapes of `mesh` were
+// written again: their boxes before and now, less what unchanged shapes drawn after them
+// cover (a held card over its blinking slot). Empty when no change shows.
+Rect visible_damage(const UiMesh& mesh, std::vector<ChangedShape> changed, const WhitePoint& white);
 
 // What a graphic uses to add its triangles. The drawing pass sets the matrix (the
 // graphic's local space to the screen), the clip rectangle and the tint of its parents.

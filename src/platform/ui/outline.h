@@ -8,6 +8,7 @@ namespace tl {
 
 class Outline : public ComponentT<Outline> {
 public:
+    bool visual() const override { return true; }
     Color color{0, 0, 0, 0.5f};
     Vec2 distance{4, 4};  // canvas units, horizontally and vertically
 };

@@ -5,6 +5,9 @@
 
 namespace tl {
 
-class RectMask : public ComponentT<RectMask> {};
+class RectMask : public ComponentT<RectMask> {
+public:
+    bool visual() const override { return true; }
+};
 
 }  // namespace tl

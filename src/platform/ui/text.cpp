@@ -227,6 +227,14 @@ void Text::set_text(std::string text) {
     touch();
 }
 
+void Text::touch() {
+    dirty_ = true;
+    ++revision_;
+    if (!id()) return;
+    engine().redraw().look(object());
+    engine().redraw().layout(object(), false);
+}
+
 const TextLayout& Text::layout(Vec2 box) {
     if (dirty_ || box != layout_box_) {
         Ui* ui = id() ? engine().find_system<Ui>() : nullptr;

@@ -110,10 +110,9 @@ public:
 
 private:
     const TextLayout& layout(Vec2 box);
-    void touch() {
-        dirty_ = true;
-        ++revision_;
-    }
+    // The text or its look changed: laid out again, drawn again, and the layouts round it
+    // hear of it (its preferred size may differ).
+    void touch();
     std::string text_;
     TextStyle style_;
     TextLayout layout_;
