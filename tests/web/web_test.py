@@ -5,7 +5,7 @@
 The scripted runs use the same scripts as the desktop's end-to-end tests, with the same
 seed: the files they leave in the browser's storage must equal, byte for byte, those the
 desktop's headless runs leave. Pictures go to DIR (the squad screen from both, the first
-tutorial step, training and the match as the browser drew them).
+tutorial step, the match, the shop and training as the browser drew them).
 """
 import argparse
 import base64
@@ -175,7 +175,7 @@ class BrowserBuild(unittest.TestCase):
             desktop_run(data, desktop, "tutorial_after_match.txt")
             page = scripted_page(browser, self.server, "tutorial_after_match.txt")
             self.assertEqual(page.problems(), [])
-            for name in ("step03.png", "step09.png", "step10.png", "done.png"):
+            for name in ("step03.png", "step04.png", "step05.png", "step09.png", "step10.png", "done.png"):
                 fetch(page, "/" + name, os.path.join(self.out, "browser-" + name))
             same_files(self, page, data, RECORDS, os.path.join(self.out, "browser-save-2"))
             page.close()
