@@ -88,7 +88,7 @@ void measure(benchmark::State& state, Game& game, Before&& before) {
     }
     state.counters["cpu_ms"] = median(cpu);
     state.counters["main_ms"] = median(main);
-    const UiMesh& mesh = game.rt.get<Ui>().mesh();
+    const UiMesh& mesh = game.rt.get<Ui>().build_mesh();
     state.counters["batches"] = static_cast<double>(mesh.batches.size());
     // How many screens' worth of pixels the UI shades (what is left after the shapes
     // nothing would show are dropped), and of it, blended: the floor shades one screen.

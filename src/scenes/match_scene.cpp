@@ -30,6 +30,7 @@
 #include "platform/io/resources.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "scenes/crowd_sections.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
@@ -127,8 +128,11 @@ void arc(tl::Object& parent, tl::Vec2 centre, float radius, float from_deg, floa
 }
 
 // Tiers of seats rising away from the pitch (along +z), most of them taken by fans in
-// the clubs' colours; one mesh for the whole stand.
-std::shared_ptr<const tl::Mesh> crowd_stand(float length, uint64_t seed) {
+// the clubs' colours: the tiers and the roof one mesh, the fans in sections along it.
+void crowd_stand(tl::Object& pitch, const char* name, float length, uint64_t seed, tl::Vec3 position, tl::Vec3 euler) {
+    tl::Object& stand = pitch.engine().create_object(name, &pitch);
+    stand.set_local_position(position);
+    stand.set_local_euler(euler);
     tl::Random random(seed);
     const tl::Color shirts[6] = {kit::colors::red,  kit::colors::blue,  kit::colors::gold,
                                  kit::colors::cream, kit::colors::green, kit::colors::ink};
@@ -137,31 +141,58 @@ std::shared_ptr<const tl::Mesh> crowd_stand(float length, uint64_t seed) {
     const tl::Mesh tier_box = tl::shapes::box_without({length, 1.1f, 1.4f}, {back});
     const tl::Mesh body = tl::shapes::box_without({0.42f, 0.55f, 0.3f}, {back, down});
     const tl::Mesh head = tl::shapes::box_without({0.24f, 0.24f, 0.24f}, {back});
-    tl::MeshBuilder b;
+    tl::MeshBuilder tiers;
+    CrowdSections crowd(length, 10);
     for (int tier = 0; tier < 6; ++tier) {
         const float y = 0.9f + 1.1f * tier, z = 1.4f * tier;
-        b.add(tier_box, tl::place({0, y - 0.55f, z}), tl::Color::rgb(0x5b6474));
+        tiers.add(tier_box, tl::place({0, y - 0.55f, z}), tl::Color::rgb(0x5b6474));
         for (float x = -length * 0.5f + 0.5f; x < length * 0.5f; x += 0.7f) {
             if (random.range(0, 10) < 2) continue;  // an empty seat
-            b.add(body, tl::place({x, y + 0.28f, z - 0.2f}), shirts[random.range(0, 6)]);
-            b.add(head, tl::place({x, y + 0.68f, z - 0.2f}), tl::Color::rgb(0xe9b48b));
+            tl::MeshBuilder& fans = crowd.at(x);
+            fans.add(body, tl::place({x, y + 0.28f, z - 0.2f}), shirts[random.range(0, 6)]);
+            fans.add(head, tl::place({x, y + 0.68f, z - 0.2f}), tl::Color::rgb(0xe9b48b));
         }
     }
-    b.add(tl::shapes::box({length, 0.4f, 9}), tl::place({0, 8.2f, 3.5f}), tl::Color::rgb(0xe8ecf2));
-    return b.share();
+    tiers.add(tl::shapes::box({length, 0.4f, 9}), tl::place({0, 8.2f, 3.5f}), tl::Color::rgb(0xe8ecf2));
+    const tl::Material seats = plain(paper, 0.05f);
+    solid(stand, "Tiers", tiers.share(), seats, tl::Vec3(0));
+    crowd.add_to(stand, seats);
+}
+
+// `m` without the triangles wholly inside the x-z rectangle from `lo` to `hi`: ground that
+// the grass lies over shows nowhere, yet would cost its pixels every frame.
+tl::Mesh without_inside(tl::Mesh m, tl::Vec2 lo, tl::Vec2 hi) {
+    const auto inside = [&](uint32_t i) {
+        const tl::Vec3& p = m.vertices[i].position;
+        return p.x >= lo.x && p.x <= hi.x && p.z >= lo.y && p.z <= hi.y;
+    };
+    std::vector<uint32_t> kept;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const uint32_t* v = &m.indices[t];
+        if (inside(v[0]) && inside(v[1]) && inside(v[2])) continue;
+        kept.insert(kept.end(), v, v + 3);
+    }
+    m.indices = std::move(kept);
+    m.changed();
+    return m;
 }
 
 // Striped grass with the markings of the half the play runs into, the goal with its net
 // (which stops the shot), advertising boards and the stands.
 void build_pitch(tl::Engine& engine) {
     tl::Object& pitch = engine.create_object("Pitch");
-    const auto stripe = tl::share(tl::shapes::plane({48, 5}, 16));  // fine enough for light per vertex
-    for (int i = 0; i < 14; ++i) {
+    const int stripes = 14;
+    const tl::Vec2 stripe_size(48, 5);
+    const auto stripe = tl::share(tl::shapes::plane(stripe_size, 16));  // fine enough for light per vertex
+    for (int i = 0; i < stripes; ++i) {
         const tl::Color green = i % 2 ? tl::Color::rgb(0x2d7a35) : tl::Color::rgb(0x37893e);
-        solid(pitch, "Grass", stripe, plain(green, 0.02f), {0, 0, kGoalZ + 7.5f - 5.0f * i});
+        solid(pitch, "Grass", stripe, plain(green, 0.02f), {0, 0, kGoalZ + 7.5f - stripe_size.y * i});
     }
-    solid(pitch, "Surround", tl::share(tl::shapes::plane({90, 110}, 24)), plain(tl::Color::rgb(0x245f2b), 0.0f),
-          {0, -0.01f, 10});
+    // The darker ground round the stripes, 90 by 110 centred on z = 10.
+    const float grass_far = kGoalZ + 7.5f + stripe_size.y * 0.5f, grass_near = grass_far - stripe_size.y * stripes;
+    const tl::Mesh surround = without_inside(tl::shapes::plane({90, 110}, 24), {-stripe_size.x * 0.5f, grass_near - 10},
+                                             {stripe_size.x * 0.5f, grass_far - 10});
+    solid(pitch, "Surround", tl::share(surround), plain(tl::Color::rgb(0x245f2b), 0.0f), {0, -0.01f, 10});
     wall(pitch, "Ground", {0, -0.5f, 10}, {90, 1, 110});
 
     tl::Object& lines = engine.create_object("Lines", &pitch);
@@ -214,9 +245,9 @@ void build_pitch(tl::Engine& engine) {
         solid(pitch, "Board", side_board, plain(boards[(i + 1) % 4], 0.3f), {-24, 0.45f, kGoalZ + 1 - 6.0f * i});
         solid(pitch, "Board", side_board, plain(boards[(i + 3) % 4], 0.3f), {24, 0.45f, kGoalZ + 1 - 6.0f * i});
     }
-    solid(pitch, "StandBack", crowd_stand(70, 21), plain(paper, 0.05f), {0, 0, kGoalZ + 8});
-    solid(pitch, "StandLeft", crowd_stand(70, 22), plain(paper, 0.05f), {-28, 0, 8}, {0, -90, 0});
-    solid(pitch, "StandRight", crowd_stand(70, 23), plain(paper, 0.05f), {28, 0, 8}, {0, 90, 0});
+    crowd_stand(pitch, "StandBack", 70, 21, {0, 0, kGoalZ + 8}, tl::Vec3(0));
+    crowd_stand(pitch, "StandLeft", 70, 22, {-28, 0, 8}, {0, -90, 0});
+    crowd_stand(pitch, "StandRight", 70, 23, {28, 0, 8}, {0, 90, 0});
 
     // Past this the ball can be shot at goal.
     tl::Object& zone = engine.create_object("ShootingZone", &pitch);
