@@ -55,15 +55,23 @@ namespace {
 //
 // A point runs from the kick-off spot to the shooting zone, about eighteen metres, with
 // the opponent starting four and a half metres behind. The runner's base pace alone
-// outruns only the weakest opponents; holding the screen adds pace but tires him out
+// outruns only the slowest opponents; holding the screen adds pace but tires him out
 // after six seconds of effort, so a point is won by holding in bursts and letting him
 // breathe in between. Even a full six-second hold stays below the pace a touch gives the
 // ball (4 units per second), so the runner never overruns it.
+//
+// The opponents' paces are set against a crowd of casual players (`touchline simulate
+// --policy casual`): holds of 0.75 to 2.5 s, breaths of 0.5 to 1.5 s, never quite on the
+// beat. Very easy is won by all of them (even a tap to kick off outruns that opponent),
+// easy by all but the shortest holds with the
+// longest breaths, normal by two in three, hard by two in five, impossible by the few who
+// hold longest and breathe least. A breath of a second clears the effort of a hold of two
+// and a half, so a casual rhythm is seldom worn out.
 constexpr float kRunnerSpeed = 1.6f;  // base pace, units per second
 constexpr float kTapPower = 0.35f;    // pace gained per second held
-constexpr float kRecovery = 1.5f;     // effort recovered per second let go
+constexpr float kRecovery = 2.5f;     // effort recovered per second let go
 // The opponent's pace by difficulty: very easy, easy, normal, hard, impossible.
-constexpr float kOpponentSpeeds[5] = {1.4f, 1.9f, 2.1f, 2.45f, 3.2f};
+constexpr float kOpponentSpeeds[5] = {1.4f, 2.015f, 2.14f, 2.29f, 2.38f};
 
 // ----- the pitch's places (world units; the play runs along +z) ------------------------
 constexpr float kGoalZ = 28;          // the goal line

@@ -32,9 +32,9 @@ struct Outcome {
     int exit_code = -1;
 };
 
-// Runs the game headless on `data` with `script`; `kill_step` > 0 kills it at that step of
-// its saves.
-Outcome run_game(const fs::path& data, const fs::path& script, long kill_step) {
+// Starts the game headless on `data` with `script`; `kill_step` > 0 kills it at that step
+// of its saves.
+pid_t start_game(const fs::path& data, const fs::path& script, long kill_step) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (kill_step > 0) ::setenv("TOUCHLINE_SAVE_KILL_STEP", std::to_string(kill_step).c_str(), 1);
@@ -45,6 +45,12 @@ Outcome run_game(const fs::path& data, const fs::path& script, long kill_step) {
                 "--script", script.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    return pid;
+}
+
+// Runs the game as start_game does, to its end.
+Outcome run_game(const fs::path& data, const fs::path& script, long kill_step) {
+    const pid_t pid = start_game(data, script, kill_step);
     int status = 0;
     ::waitpid(pid, &status, 0);
     Outcome o;
@@ -228,15 +234,7 @@ TEST_F(SaveKill, AHeadlessRunStoppedBySigtermOrSighupSavesAndExitsCleanly) {
     for (const int sig : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGHUP");
         const fs::path data = dir / ("data" + std::to_string(sig));
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execl(TOUCHLINE_BINARY, TOUCHLINE_BINARY, "--headless", "--seed", "1", "--data-dir", data.c_str(),
-                    "--script", script.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
+        const pid_t pid = start_game(data, script, 0);
         // The first start has saved its squad: the game is running.
         for (int i = 0; i < 6000 && !fs::exists(data / tl::SaveStore::kBackup); ++i) {
             const timespec tick{0, 10 * 1000 * 1000};
