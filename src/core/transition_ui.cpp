@@ -11,6 +11,7 @@
 #include "platform/tween/tween.h"
 #include "rewards/bonus_text_parent.h"
 #include "rewards/cash_panel.h"
+#include "rewards/coin_rewards.h"
 #include "team/card.h"
 #include "team/side_panels_parent.h"
 #include "team/team_score_panel.h"
@@ -120,7 +121,8 @@ void TransitionUI::TransitionAnimEvent2() {
 void TransitionUI::MoneySendEvent() {
     int reward = 0;
     if (!LevelManager::instance->isInXdScene && GameManager::MatchWon() == 1) {
-        reward = tl::engine().random().range(100, 201) * GameManager::MatchWonCount();
+        reward = tl::engine().random().range(coin_rewards::kMatchWinLowest, coin_rewards::kMatchWinHighest + 1) *
+                 GameManager::MatchWonCount();
         CashPanel::SetCoin(reward);
         CashPanel::instance->SendImage(BonusTextParent::instance->object(), tl::engine().random().range(10, 21),
                                        SidePanelsParent::instance->matchBut->object().position());

@@ -24,15 +24,29 @@ void ShopCard::on_create() {
     buyButton = object().get_component<tl::Button>();
 }
 
+namespace {
+
+// A player's base price by position, before the win multiplier: a roll from the lower
+// figure up to the higher, which it never reaches. A midfielder or a defender is the
+// signing a new squad can soon pay for; strikers and keepers, two slots for five offers
+// and one for two, cost what keeps the shop stocked for a couple of hours of play.
+struct PriceRange {
+    int lowest, beyond;
+};
+constexpr PriceRange kBasePrices[4] = {
+    {800, 900},    // striker
+    {300, 350},    // midfielder
+    {300, 350},    // defender
+    {1200, 1300},  // keeper
+};
+
+}  // namespace
+
 int ShopCard::RollBasePrice(PositionEnum position, bool tutorialComplete) {
-    tl::Random& random = tl::engine().random();
-    switch (position) {
-        case PositionEnum::Atk: return tutorialComplete ? random.range(300, 350) : 0;
-        case PositionEnum::Mid:
-        case PositionEnum::Def: return random.range(200, 250);
-        case PositionEnum::GK: return random.range(400, 450);
-    }
-    return 0;
+    // Strikers come free while the first-run guide signs one.
+    if (position == PositionEnum::Atk && !tutorialComplete) return 0;
+    const PriceRange& p = kBasePrices[static_cast<size_t>(position)];
+    return tl::engine().random().range(p.lowest, p.beyond);
 }
 
 void ShopCard::SetCard(CardData& cardData) {

@@ -63,61 +63,64 @@ void MatchBot::load_match(int team, int opponent) {
     runtime_->step_frame();  // every controller has started
 }
 
+MatchFinger::MatchFinger(tl::Input& input, const Rhythm& rhythm, uint64_t seed)
+    : input_(input), rhythm_(rhythm), seed_(seed), beat_(seed) {}
+
+void MatchFinger::down() {
+    input_.feed_pointer_down(kFinger);
+    holding_ = true;
+}
+
+void MatchFinger::up() {
+    input_.feed_pointer_up();
+    holding_ = false;
+}
+
+void MatchFinger::frame() {
+    const float frame = tl::Time::kFixedStep;
+    switch (LevelManager::gamestate) {
+        case GameState::BeforeStart:
+            if (holding_) up();
+            if (!waiting_) {
+                beat_.set_seed(mix_seed(seed_, static_cast<uint64_t>(point_++)));
+                left_ = beat_.range(kKickOffQuickest, kKickOffSlowest);
+                waiting_ = true;
+                waited_ = 0;
+            } else if ((left_ -= frame) <= 0 && rhythm_.presses) {
+                down();
+                left_ = stray(beat_, rhythm_.hold);
+                waiting_ = false;
+            } else {
+                waited_ += frame;
+            }
+            break;
+        case GameState::Normal:
+            waiting_ = false;
+            if (rhythm_.endless) break;
+            if (holding_ && (left_ -= frame) <= 0) {
+                up();
+                left_ = stray(beat_, rhythm_.rest);
+            } else if (!holding_ && rhythm_.hold > 0 && (left_ -= frame) <= 0) {
+                down();
+                left_ = stray(beat_, rhythm_.hold);
+            }
+            break;
+        default:
+            // The point is over: the finger comes off.
+            waiting_ = false;
+            if (holding_) up();
+            break;
+    }
+}
+
 MatchOutcome MatchBot::play(const MatchSetup& setup, const Rhythm& rhythm) {
     load_match(setup.team, setup.opponent);
-    tl::Input& input = runtime_->input();
     const float frame = tl::Time::kFixedStep;
     MatchOutcome out;
-
-    tl::Random beat(setup.seed);
-    int point = 0;
-    bool holding = false, waiting = false;
-    float left = 0;    // seconds until the finger's next move
-    float waited = 0;  // seconds the current point has waited for its kick-off
-    auto down = [&] {
-        input.feed_pointer_down(kFinger);
-        holding = true;
-    };
-    auto up = [&] {
-        input.feed_pointer_up();
-        holding = false;
-    };
-
+    MatchFinger finger(runtime_->input(), rhythm, setup.seed);
     const long frames = static_cast<long>(setup.timeLimit / frame);
     for (long f = 1; f <= frames; ++f) {
-        switch (LevelManager::gamestate) {
-            case GameState::BeforeStart:
-                if (holding) up();
-                if (!waiting) {
-                    // Each point has beats of its own, so a point plays the same beats
-                    // against every opponent.
-                    beat.set_seed(mix_seed(setup.seed, static_cast<uint64_t>(point++)));
-                    left = beat.range(kKickOffQuickest, kKickOffSlowest);
-                    waiting = true;
-                    waited = 0;
-                } else if ((left -= frame) <= 0 && rhythm.presses) {
-                    down();
-                    left = stray(beat, rhythm.hold);
-                    waiting = false;
-                }
-                break;
-            case GameState::Normal:
-                waiting = false;
-                if (rhythm.endless) break;
-                if (holding && (left -= frame) <= 0) {
-                    up();
-                    left = stray(beat, rhythm.rest);
-                } else if (!holding && rhythm.hold > 0 && (left -= frame) <= 0) {
-                    down();
-                    left = stray(beat, rhythm.hold);
-                }
-                break;
-            default:
-                // The point is over: the finger comes off.
-                waiting = false;
-                if (holding) up();
-                break;
-        }
+        finger.frame();
         runtime_->step_frame();
         out.seconds = static_cast<float>(f) * frame;
         if (ScoreBoard::instance->gameOver) {
@@ -125,7 +128,7 @@ MatchOutcome MatchBot::play(const MatchSetup& setup, const Rhythm& rhythm) {
             out.won = LevelManager::gamestate == GameState::Victory;
             break;
         }
-        if (waiting && (waited += frame) > MatchSetup::kKickOffPatience) break;
+        if (finger.waiting() && finger.waited() > MatchSetup::kKickOffPatience) break;
     }
     out.goalsFor = ScoreBoard::instance->myScoreInt;
     out.goalsAgainst = ScoreBoard::instance->enemyScoreInt;

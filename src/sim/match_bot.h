@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/app/runtime.h"
+#include "platform/core/random.h"
 #include "sim/rhythm.h"
 
 struct MatchSetup {
@@ -36,6 +37,33 @@ struct DuelFigures {
     std::vector<float> opponentPaces;  // by difficulty
     std::vector<int> opponentPowers;   // the power table, match after match
     int goalTarget = 0;
+};
+
+// A finger working the match screen to a rhythm, one frame at a time: it presses to kick
+// off each point after a moment, then holds and lets go to the rhythm's beats, and comes
+// off when a point is over. Each point has beats of its own, drawn from the seed and the
+// point's number, so a point plays the same beats against every opponent.
+class MatchFinger {
+public:
+    MatchFinger(tl::Input& input, const Rhythm& rhythm, uint64_t seed);
+    // Moves the finger for the coming frame, from the match's state now.
+    void frame();
+    // True while a point waits for a kick-off the rhythm will never give.
+    bool waiting() const { return waiting_; }
+    float waited() const { return waited_; }
+
+private:
+    void down();
+    void up();
+
+    tl::Input& input_;
+    Rhythm rhythm_;
+    uint64_t seed_;
+    tl::Random beat_;
+    int point_ = 0;
+    bool holding_ = false, waiting_ = false;
+    float left_ = 0;    // seconds until the finger's next move
+    float waited_ = 0;  // seconds the current point has waited for its kick-off
 };
 
 // Two seeds folded into one, well spread (a match's seed and a point's number, ...).

@@ -45,6 +45,20 @@ const std::vector<Rhythm>& named_rhythms() {
     return rhythms;
 }
 
+const std::vector<Rhythm>& casual_rhythms() {
+    static const std::vector<Rhythm> crowd = [] {
+        std::vector<Rhythm> all;
+        for (const float hold : {0.75f, 1.33f, 1.92f, 2.5f})
+            for (const float rest : {0.5f, 0.75f, 1.0f, 1.25f, 1.5f}) {
+                char name[32];
+                std::snprintf(name, sizeof name, "%g/%g", static_cast<double>(hold), static_cast<double>(rest));
+                all.push_back({name, hold, rest, true, false});
+            }
+        return all;
+    }();
+    return crowd;
+}
+
 std::optional<Rhythm> rhythm_named(const std::string& text) {
     for (const Rhythm& r : named_rhythms())
         if (r.name == text) return r;

@@ -19,6 +19,10 @@ struct Rhythm {
 
 // The rhythms the simulator knows by name, the steady one first.
 const std::vector<Rhythm>& named_rhythms();
+// Twenty casual players: every hold of 0.75, 1.33, 1.92 and 2.5 s with every breath of
+// 0.5, 0.75, 1, 1.25 and 1.5 s ("casual" on the command line). The difficulty targets
+// are shares of this crowd's matches.
+const std::vector<Rhythm>& casual_rhythms();
 // A name from named_rhythms(), or "H/R" (hold H seconds, let go R seconds); none when
 // the text is neither.
 std::optional<Rhythm> rhythm_named(const std::string& text);

@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +12,10 @@
 #include <stdexcept>
 
 #include "platform/app/cmdline.h"
+#include "sim/career_command.h"
+#include "sim/progress_bar.h"
 #include "sim/simulation.h"
+#include "sim/training_command.h"
 
 namespace {
 
@@ -89,25 +93,25 @@ std::string parse(std::span<const std::string_view> args, Arguments& a) {
             int team = 0, opponent = 0;
             if (slash == std::string_view::npos || !parse_count(v->substr(0, slash), 1, kMostPower, team) ||
                 !parse_count(v->substr(slash + 1), 1, kMostPower, opponent))
-                return "--powers needs a team power and an opponent power like 11/9";
+                return "--powers needs a team power and an opponent power like 11/6";
             a.options.powers = std::pair(team, opponent);
         } else if (flag == "--policy") {
             const auto v = value();
-            if (!v || v->empty()) return "--policy needs a rhythm: " + rhythm_names() + ", all, or HOLD/REST in seconds";
+            if (!v || v->empty()) return "--policy needs a rhythm: " + rhythm_names() + ", all, casual, or HOLD/REST in seconds";
             a.options.rhythms.clear();
             std::string_view list = *v;
             while (!list.empty()) {
                 const size_t comma = list.find(',');
                 const std::string item(list.substr(0, comma));
                 list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-                if (item == "all") {
-                    const auto& all = named_rhythms();
+                if (item == "all" || item == "casual") {
+                    const auto& all = item == "all" ? named_rhythms() : casual_rhythms();
                     a.options.rhythms.insert(a.options.rhythms.end(), all.begin(), all.end());
                 } else if (const auto r = rhythm_named(item)) {
                     a.options.rhythms.push_back(*r);
                 } else {
                     return "--policy: '" + item + "' is no rhythm (" + rhythm_names() +
-                           ", all, or HOLD/REST in seconds like 2/1)";
+                           ", all, casual, or HOLD/REST in seconds like 2/1)";
                 }
             }
         } else {
@@ -162,6 +166,23 @@ double rounded(double x) { return std::round(x * 1e4) / 1e4; }
 
 double per_core(const SimulationReport& r) { return r.cpuSeconds > 0 ? r.matches / r.cpuSeconds : 0; }
 
+void print_bands(const std::vector<BandResult>& bands) {
+    std::printf("  %-12s %-13s %-12s %-7s %-12s %-7s %-10s %s\n", "difficulty", "power diff", "rival pace", "won",
+                "95 % range", "close", "score", "length");
+    for (const BandResult& b : bands) {
+        const auto [lo, hi] = win_interval(b.wins, b.matches);
+        const std::string won = format("%.0f %%", 100 * b.winRate());
+        const std::string range = format("%.0f-%.0f %%", 100 * lo, 100 * hi);
+        const std::string close = format("%.0f %%", b.matches ? 100.0 * b.close / b.matches : 0);
+        const std::string score = format("%.1f-%.1f", b.goalsFor, b.goalsAgainst);
+        std::string length = format("%.0f s", b.seconds);
+        if (b.finished < b.matches) length += " (" + std::to_string(b.matches - b.finished) + " unfinished)";
+        std::printf("  %-12s %-13s %-12s %-7s %-12s %-7s %-10s %s\n", difficulty_name(b.band.difficulty),
+                    differences(b.band).c_str(), format("%g", b.opponentPace).c_str(), won.c_str(), range.c_str(),
+                    close.c_str(), score.c_str(), length.c_str());
+    }
+}
+
 void print_table(const SimulationReport& report, const SimulationOptions& options) {
     const DuelFigures& f = report.figures;
     std::printf("The match, played by bots: first to %d goals; %d match%s a difficulty for each rhythm (seed %llu).\n",
@@ -180,22 +201,34 @@ void print_table(const SimulationReport& report, const SimulationOptions& option
     }
     for (const RhythmResult& r : report.rhythms) {
         std::printf("\n%s: %s\n", r.rhythm.name.c_str(), r.rhythm.describe().c_str());
-        std::printf("  %-12s %-13s %-12s %-7s %-12s %-10s %s\n", "difficulty", "power diff", "rival pace", "won",
-                    "95 % range", "score", "length");
-        for (const BandResult& b : r.bands) {
-            const auto [lo, hi] = win_interval(b.wins, b.matches);
-            std::string won = format("%.0f %%", 100 * b.winRate());
-            std::string range = format("%.0f-%.0f %%", 100 * lo, 100 * hi);
-            std::string score = format("%.1f-%.1f", b.goalsFor, b.goalsAgainst);
-            std::string length = format("%.0f s", b.seconds);
-            if (b.finished < b.matches) length += " (" + std::to_string(b.matches - b.finished) + " unfinished)";
-            std::printf("  %-12s %-13s %-12s %-7s %-12s %-10s %s\n", difficulty_name(b.band.difficulty),
-                        differences(b.band).c_str(), format("%g", b.opponentPace).c_str(), won.c_str(), range.c_str(),
-                        score.c_str(), length.c_str());
-        }
+        print_bands(r.bands);
+    }
+    if (report.rhythms.size() > 1) {
+        std::printf("\nall %zu rhythms together:\n", report.rhythms.size());
+        print_bands(crowd_bands(report));
     }
     std::printf("\n%ld matches in %.1f s on %d worker%s: %.3g matches a second per core.\n", report.matches,
                 report.wallSeconds, report.workers, report.workers == 1 ? "" : "s", per_core(report));
+}
+
+nlohmann::json band_json(const BandResult& b) {
+    const auto [lo, hi] = win_interval(b.wins, b.matches);
+    return {{"difficulty", difficulty_key(b.band.difficulty)},
+            {"lowestDifference", b.band.lowest},
+            {"highestDifference", b.band.highest},
+            {"openBelow", b.band.openBelow},
+            {"openAbove", b.band.openAbove},
+            {"opponentPace", rounded(b.opponentPace)},
+            {"matches", b.matches},
+            {"finished", b.finished},
+            {"wins", b.wins},
+            {"winRate", rounded(b.winRate())},
+            {"winRateLow", rounded(lo)},
+            {"winRateHigh", rounded(hi)},
+            {"close", b.close},
+            {"goalsFor", rounded(b.goalsFor)},
+            {"goalsAgainst", rounded(b.goalsAgainst)},
+            {"seconds", rounded(b.seconds)}};
 }
 
 nlohmann::json as_json(const SimulationReport& report, const SimulationOptions& options) {
@@ -214,25 +247,12 @@ nlohmann::json as_json(const SimulationReport& report, const SimulationOptions& 
                                  {"hold", rounded(r.rhythm.hold)},
                                  {"rest", rounded(r.rhythm.rest)},
                                  {"difficulties", nlohmann::json::array()}};
-        for (const BandResult& b : r.bands) {
-            const auto [lo, hi] = win_interval(b.wins, b.matches);
-            rhythm["difficulties"].push_back({{"difficulty", difficulty_key(b.band.difficulty)},
-                                              {"lowestDifference", b.band.lowest},
-                                              {"highestDifference", b.band.highest},
-                                              {"openBelow", b.band.openBelow},
-                                              {"openAbove", b.band.openAbove},
-                                              {"opponentPace", rounded(b.opponentPace)},
-                                              {"matches", b.matches},
-                                              {"finished", b.finished},
-                                              {"wins", b.wins},
-                                              {"winRate", rounded(b.winRate())},
-                                              {"winRateLow", rounded(lo)},
-                                              {"winRateHigh", rounded(hi)},
-                                              {"goalsFor", rounded(b.goalsFor)},
-                                              {"goalsAgainst", rounded(b.goalsAgainst)},
-                                              {"seconds", rounded(b.seconds)}});
-        }
+        for (const BandResult& b : r.bands) rhythm["difficulties"].push_back(band_json(b));
         out["rhythms"].push_back(std::move(rhythm));
+    }
+    if (report.rhythms.size() > 1) {
+        out["together"] = nlohmann::json::array();
+        for (const BandResult& b : crowd_bands(report)) out["together"].push_back(band_json(b));
     }
     out["speed"] = {{"matches", report.matches},
                     {"workers", report.workers},
@@ -241,27 +261,6 @@ nlohmann::json as_json(const SimulationReport& report, const SimulationOptions& 
                     {"matchesPerCoreSecond", per_core(report)}};
     return out;
 }
-
-// A bar on the terminal, redrawn in place at most a hundred times.
-class ProgressBar {
-public:
-    void operator()(long done, long total) {
-        const int step = static_cast<int>(100 * done / std::max(1L, total));
-        if (step == last_) return;
-        last_ = step;
-        constexpr int kWidth = 40;
-        const int filled = step * kWidth / 100;
-        std::fprintf(stderr, "\r  [%.*s%*s] %ld/%ld matches", filled, "########################################",
-                     kWidth - filled, "", done, total);
-        std::fflush(stderr);
-    }
-    ~ProgressBar() {
-        if (last_ >= 0) std::fprintf(stderr, "\r\033[K");
-    }
-
-private:
-    int last_ = -1;
-};
 
 }  // namespace
 
@@ -275,18 +274,24 @@ std::string simulate_usage() {
            "  --matches N      matches for each difficulty and rhythm (default 200)\n"
            "  --policy LIST    the bots' rhythms, comma-separated:\n"
            "                   " + rhythm_names() + ",\n"
-           "                   all, or HOLD/REST in seconds like 2/1 (default: all but idle)\n"
+           "                   all, casual (twenty everyday rhythms: holds of 0.75 to 2.5 s,\n"
+           "                   breaths of 0.5 to 1.5 s), or HOLD/REST in seconds like 2/1\n"
+           "                   (default: all but idle)\n"
            "  --powers T/O     only a team of power T against an opponent of power O\n"
-           "                   (11/9 is a new squad's first match)\n"
+           "                   (11/6 is a new squad's first match)\n"
            "  --json           machine-readable output\n"
            "  --seed N         the bots' timing (default 1): the same seed, the same table\n"
            "  --jobs N         worker threads (default: one per core)\n"
+           "  --career         whole careers instead (touchline simulate --career --help)\n"
+           "  --training       training's experience a minute instead (--training --help)\n"
            "  --help           show this text\n"
            "\n"
            "exit codes: 0 done, 1 failed to run, 2 bad arguments\n";
 }
 
 int run_simulate_command(std::span<const std::string_view> args) {
+    if (std::find(args.begin(), args.end(), "--career") != args.end()) return run_career_command(args, cores());
+    if (std::find(args.begin(), args.end(), "--training") != args.end()) return run_training_command(args, cores());
     Arguments a;
     if (const std::string error = parse(args, a); !error.empty()) {
         std::fprintf(stderr, "touchline simulate: %s\n", error.c_str());

@@ -2,16 +2,13 @@
 
 #include <sys/resource.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
+#include <cstring>
 #include <map>
-#include <mutex>
-#include <stdexcept>
-#include <thread>
 
 #include "match/end_match_enemy.h"
+#include "sim/workers.h"
 
 namespace {
 
@@ -20,7 +17,7 @@ struct Job {
     int match;  // within its band
 };
 
-// One finished match.
+// One finished match as a worker reports it.
 struct Record {
     uint8_t finished = 0, won = 0, goalsFor = 0, goalsAgainst = 0;
     float seconds = 0;
@@ -49,59 +46,6 @@ double cpu_seconds() {
     getrusage(RUSAGE_SELF, &use);  // every thread of the process
     auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
     return s(use.ru_utime) + s(use.ru_stime);
-}
-
-// Runs the jobs on `workers` threads, each with a game of its own (the game's controllers
-// are one of each per thread), every `workers`-th job from its number; fills `records`
-// by job index. The calling thread reports progress.
-void run_workers(const SimulationOptions& options, const std::vector<DifficultyBand>& bands,
-                 const std::vector<Job>& jobs, std::vector<Record>& records,
-                 const std::function<void(long, long)>& progress) {
-    std::mutex mutex;
-    std::condition_variable changed;
-    long done = 0;
-    int running = options.workers;
-    std::string failure;
-    std::vector<std::thread> threads;
-    for (int w = 0; w < options.workers; ++w) {
-        threads.emplace_back([&, w] {
-            try {
-                MatchBot bot;
-                for (size_t i = static_cast<size_t>(w); i < jobs.size(); i += static_cast<size_t>(options.workers)) {
-                    records[i] = play(bot, options, bands, jobs, i);
-                    const std::lock_guard lock(mutex);
-                    ++done;
-                    changed.notify_one();
-                }
-            } catch (const std::exception& e) {
-                const std::lock_guard lock(mutex);
-                if (failure.empty()) failure = e.what();
-            }
-            const std::lock_guard lock(mutex);
-            --running;
-            changed.notify_one();
-        });
-    }
-    const long total = static_cast<long>(jobs.size());
-    long reported = 0;
-    {
-        std::unique_lock lock(mutex);
-        while (running > 0 || reported < done) {
-            changed.wait(lock, [&] { return running == 0 || done > reported; });
-            const long now = done;
-            if (progress && now > reported) {
-                lock.unlock();
-                progress(now, total);
-                lock.lock();
-            }
-            reported = now;
-        }
-    }
-    for (std::thread& t : threads) t.join();
-    if (!failure.empty()) throw std::runtime_error(failure);
-    if (done != total)
-        throw std::runtime_error("a worker stopped early (" + std::to_string(done) + " of " + std::to_string(total) +
-                                 " matches played)");
 }
 
 }  // namespace
@@ -139,6 +83,38 @@ std::pair<double, double> win_interval(int wins, int matches) {
     return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
 }
 
+std::vector<BandResult> crowd_bands(const SimulationReport& report) {
+    std::vector<BandResult> crowd;
+    for (const RhythmResult& r : report.rhythms) {
+        if (crowd.empty()) {
+            for (const BandResult& b : r.bands) {
+                BandResult c;
+                c.band = b.band;
+                c.opponentPace = b.opponentPace;
+                crowd.push_back(c);
+            }
+        }
+        for (size_t i = 0; i < r.bands.size() && i < crowd.size(); ++i) {
+            const BandResult& b = r.bands[i];
+            BandResult& c = crowd[i];
+            c.goalsFor += b.goalsFor * b.matches;
+            c.goalsAgainst += b.goalsAgainst * b.matches;
+            c.seconds += b.seconds * b.matches;
+            c.matches += b.matches;
+            c.finished += b.finished;
+            c.wins += b.wins;
+            c.close += b.close;
+        }
+    }
+    for (BandResult& c : crowd)
+        if (c.matches) {
+            c.goalsFor /= c.matches;
+            c.goalsAgainst /= c.matches;
+            c.seconds /= c.matches;
+        }
+    return crowd;
+}
+
 SimulationReport run_simulation(const SimulationOptions& options, const std::function<void(long, long)>& progress) {
     const auto start = std::chrono::steady_clock::now();
     SimulationReport report;
@@ -162,20 +138,23 @@ SimulationReport run_simulation(const SimulationOptions& options, const std::fun
             for (size_t b = 0; b < bands.size(); ++b)
                 for (int m = 0; m < options.matchesPerBand; ++m) jobs.push_back({r, b, m});
         records.resize(jobs.size());
-        if (options.workers <= 1) {
-            const double cpu = cpu_seconds();
-            for (size_t i = 0; i < jobs.size(); ++i) {
-                records[i] = play(bot, options, bands, jobs, i);
-                if (progress) progress(static_cast<long>(i) + 1, static_cast<long>(jobs.size()));
-            }
-            report.cpuSeconds = cpu_seconds() - cpu;
-        }
     }
-    if (options.workers > 1) {
-        const double cpu = cpu_seconds();
-        run_workers(options, bands, jobs, records, progress);
-        report.cpuSeconds = cpu_seconds() - cpu;
-    }
+    long done = 0;
+    JobCallbacks callbacks;
+    callbacks.startWorker = [&]() -> JobRunner {
+        auto bot = std::make_shared<MatchBot>();
+        return [&, bot](size_t i, const JobTick&) {
+            const Record r = play(*bot, options, bands, jobs, static_cast<uint32_t>(i));
+            return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+        };
+    };
+    callbacks.finished = [&](size_t i, const std::string& bytes) {
+        if (bytes.size() == sizeof(Record)) std::memcpy(&records[i], bytes.data(), sizeof(Record));
+        if (progress) progress(++done, static_cast<long>(jobs.size()));
+    };
+    const double cpu = cpu_seconds();
+    run_jobs(jobs.size(), options.workers, callbacks);
+    report.cpuSeconds = cpu_seconds() - cpu;
 
     for (size_t r = 0; r < options.rhythms.size(); ++r) {
         RhythmResult result{options.rhythms[r], {}};
@@ -198,6 +177,7 @@ SimulationReport run_simulation(const SimulationOptions& options, const std::fun
         b.goalsFor += rec.goalsFor;
         b.goalsAgainst += rec.goalsAgainst;
         b.seconds += rec.seconds;
+        b.close += rec.finished && std::min(rec.goalsFor, rec.goalsAgainst) > 0;
     }
     for (RhythmResult& r : report.rhythms)
         for (BandResult& b : r.bands)

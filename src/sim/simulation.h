@@ -2,10 +2,9 @@
 // The difficulty simulator: matches of the real tap duel played by bots over a grid of
 // team powers against the opponent power table, summed up by difficulty.
 //
-// Matches run on worker threads, one per core, each with a game of its own: an engine is
-// explicit (its handles carry it), and the game keeps one of each controller per thread
-// in its static `instance` fields. Every match has its own seed, fixed by its place in
-// the grid, so the figures do not depend on the number of workers.
+// Matches run side by side on worker threads (sim/workers.h), each with a game of its
+// own. Every match has its own seed, fixed by its place in the grid, so the figures do
+// not depend on the number of workers.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,6 +35,7 @@ struct BandResult {
     DifficultyBand band;
     float opponentPace = 0;
     int matches = 0, finished = 0, wins = 0;
+    int close = 0;  // decided matches in which the loser scored too (3-1, 3-2, 1-3, 2-3)
     double goalsFor = 0, goalsAgainst = 0, seconds = 0;  // means over the matches
 
     double winRate() const { return matches ? static_cast<double>(wins) / matches : 0; }
@@ -67,6 +67,10 @@ struct SimulationReport {
     double wallSeconds = 0;
     double cpuSeconds = 0;  // of every thread together
 };
+
+// Every rhythm's matches of each difficulty taken together, as one crowd of players
+// would play them: the bands in the report's order.
+std::vector<BandResult> crowd_bands(const SimulationReport& report);
 
 // Plays the grid; `progress(done, total)` hears of finished matches, on the calling
 // thread. Throws std::runtime_error when a worker fails.

@@ -10,6 +10,7 @@
 #include "core/level_manager.h"
 #include "core/transition_ui.h"
 #include "rewards/cash_panel.h"
+#include "rewards/coin_rewards.h"
 #include "team/player_bar.h"
 #include "team/player_select_ui.h"
 #include "training/camera_controller.h"
@@ -118,10 +119,12 @@ void FootballPanel::CreateLevelUpText() {
                                                  tl::Quat(1, 0, 0, 0), &*middleBar);
     label.set_local_position({0, 500, 0});
     CardData& trained = *LevelManager::instance->allCards->at(static_cast<size_t>(savedIndex));
-    const int reward = tl::engine().random().range(5, 15) * trained.currentLevel * GameManager::MatchWonCount();
+    const int reward = tl::engine().random().range(coin_rewards::kLevelUpLowest, coin_rewards::kLevelUpHighest + 1) *
+                       trained.currentLevel * GameManager::MatchWonCount();
     trained.addCashWhenBack = true;
     CashPanel::SetCoin(reward);
     CashPanel::instance->CashTextAnimate(0.25f);
+    AudioManager::Play(AudioClipName::Upgrade);
     label.child(0)->child(0)->get_component<tl::Text>()->set_text(std::to_string(reward) + "<sprite=0>");
     // The level he is about to reach (the record still holds the old one).
     if (label.child_count() > 2) {

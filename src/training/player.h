@@ -20,7 +20,10 @@ public:
     std::vector<tl::Ref<Card>> ownedCards;
     std::vector<tl::Ref<tl::Object>> playerModels;
     int clickCount = 0;
-    int maxClickCount = 10;
+    // Thirty steps fill the gauge in about three seconds of holding: long enough that
+    // holding earns far more than leaving the screen alone, and that a rest now and
+    // then earns more still.
+    int maxClickCount = 30;
     bool rampTraining = false;
     bool cooling = false;
     bool currentlyTraining = false;

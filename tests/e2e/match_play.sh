@@ -32,8 +32,8 @@ def check(ok, what):
 check(state["activeScene"] == 0, "not back on the squad screen: %s" % state["activeScene"])
 check(state["log"].count("Win") == 1 and "Lose" not in state["log"], "the match was not won: %s" % state["log"])
 game = state["gameData"]
-check(game["enemyPowerIndex"] == 1 and game["lastEnemyPower"] == 9, "the win is not booked: %s" % game)
-check(game["currentEnemyPower"] == 16, "the next opponent is not the second one: %s" % game)
+check(game["enemyPowerIndex"] == 1 and game["lastEnemyPower"] == 6, "the win is not booked: %s" % game)
+check(game["currentEnemyPower"] == 10, "the next opponent is not the second one: %s" % game)
 prefs = state["prefs"]
 check(prefs["matchWon"] == 0 and prefs["matchWonCount"] == 2, "the win was not paid once: %s" % prefs)
 check(200 <= prefs["totalCoin"] <= 400, "the reward is not 2 x 100..200 coins: %s" % prefs["totalCoin"])

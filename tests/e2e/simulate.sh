@@ -12,7 +12,7 @@ table = json.load(open(sys.argv[1]))
 def check(ok, what):
     if not ok:
         sys.exit("FAIL: " + what)
-check(table["goalTarget"] == 3 and table["opponentPowers"][0] == 9, "figures: %s" % table)
+check(table["goalTarget"] == 3 and table["opponentPowers"][0] == 6, "figures: %s" % table)
 (steady,) = table["rhythms"]
 check(steady["name"] == "steady", "rhythm: %s" % steady["name"])
 rows = {d["difficulty"]: d for d in steady["difficulties"]}
@@ -25,12 +25,12 @@ check(table["speed"]["matches"] == 5 and table["speed"]["workers"] == 2, "speed:
 PY
 
 # On a terminal the bar shows on stderr, and is gone when the table comes. One pairing:
-# the first match of a new squad, where kicking off and never holding loses.
+# a new squad against a normal opponent, where kicking off and never holding loses.
 script -qec "'$bin' simulate --matches 2 --jobs 1 --policy tapper --powers 11/9" /dev/null > tty.txt ||
     fail "simulate on a terminal failed"
 grep -q '\[#\+ *\] 1/2 matches' tty.txt || fail "no progress bar on a terminal: $(cat -v tty.txt)"
 grep -q '^tapper: kicks off, then never holds' tty.txt || fail "no table: $(cat tty.txt)"
-grep -q '^  normal  *+2  *2.1  *0 %' tty.txt || fail "the tapper's first match: $(cat tty.txt)"
+grep -q '^  normal  *+2  *2.14  *0 %' tty.txt || fail "the tapper against a normal opponent: $(cat tty.txt)"
 
 set +e
 "$bin" simulate --policy sprint > /dev/null 2> bad.txt

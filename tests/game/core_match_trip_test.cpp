@@ -98,15 +98,15 @@ TEST_F(MatchTrip, TheCoveredFrameBooksALossAWinOrTheNextPoint) {
         bool leaves;
         int wins, lastBeaten;
     };
-    // Two wins so far (the table starts 9, 16, 24, 33), the last beaten opponent 16.
+    // Two wins so far (the table starts 6, 10, 14, 18), the last beaten opponent 10.
     const Case cases[] = {
-        {"loss", 1, 3, true, 2, 16},
-        {"win", 3, 2, true, 3, 24},
-        {"undecided point", 1, 1, false, 2, 16},
+        {"loss", 1, 3, true, 2, 10},
+        {"win", 3, 2, true, 3, 14},
+        {"undecided point", 1, 1, false, 2, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        start_with_wins(2, 16);
+        start_with_wins(2, 10);
         go_to_match();
         std::filesystem::remove(file("GameData.json"));
         ScoreBoard::instance->myScoreInt = c.my;
@@ -122,7 +122,7 @@ TEST_F(MatchTrip, TheCoveredFrameBooksALossAWinOrTheNextPoint) {
         seconds(2.0f);
         EXPECT_EQ(scene(), c.leaves ? 0 : 1);
         if (c.leaves) {
-            EXPECT_EQ(progress().currentEnemyPower, c.wins == 3 ? 33 : 24) << "the next opponent";
+            EXPECT_EQ(progress().currentEnemyPower, c.wins == 3 ? 18 : 14) << "the next opponent";
         }
         quit();
     }
@@ -143,15 +143,20 @@ TEST_F(MatchTrip, ALossDuringTheTutorialReturnsToTheManagementSceneWithoutAWin) 
 }
 
 TEST_F(MatchTrip, PastTheTableEachWinMakesTheNextOpponentTenStronger) {
-    start_with_wins(12, 141);  // the table's twelve entries are used up
-    EXPECT_EQ(progress().currentEnemyPower, 151);
+    start();
+    const auto& table = LevelManager::instance->enemyDifficulties;
+    const int entries = static_cast<int>(table.size());
+    const int last = table.back();
+    quit();
+    start_with_wins(entries, last);  // the table is used up
+    EXPECT_EQ(progress().currentEnemyPower, last + 10);
     go_to_match();
     decide_match(true);
     seconds(kToNextScene + 0.5f);
     ASSERT_EQ(scene(), 0);
-    EXPECT_EQ(progress().enemyPowerIndex, 13);
-    EXPECT_EQ(progress().lastEnemyPower, 151);
-    EXPECT_EQ(progress().currentEnemyPower, 161);
+    EXPECT_EQ(progress().enemyPowerIndex, entries + 1);
+    EXPECT_EQ(progress().lastEnemyPower, last + 10);
+    EXPECT_EQ(progress().currentEnemyPower, last + 20);
 }
 
 TEST_F(MatchTrip, AWonMatchIsPaidOnceWhenTheManagementSceneOpens) {

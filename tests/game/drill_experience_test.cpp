@@ -4,6 +4,7 @@
 #include "drill_fixture.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/trail.h"
+#include "rewards/coin_rewards.h"
 #include "training/football_panel.h"
 
 namespace {
@@ -60,11 +61,11 @@ TEST_F(DrillExperienceTest, ABallFillsTheBarLevelsUpOnceAndCarriesTheRestOver) {
         const int levelsUp = c.wantLevel - c.level;
         EXPECT_EQ(card.overall, 40 + c.level + levelsUp) << "one rating point per level";
         EXPECT_EQ(card.addCashWhenBack, levelsUp > 0);
-        // A level-up from level L pays 5 to 14 coins times L (times the wins bonus, 1 here).
+        // A level-up from level L pays its roll times L (times the wins bonus, 1 here).
         const int paid = GameManager::TotalCoin() - coins;
         if (levelsUp > 0) {
-            EXPECT_GE(paid, 5 * c.level);
-            EXPECT_LE(paid, 14 * c.level);
+            EXPECT_GE(paid, coin_rewards::kLevelUpLowest * c.level);
+            EXPECT_LE(paid, coin_rewards::kLevelUpHighest * c.level);
         } else {
             EXPECT_EQ(paid, 0);
         }

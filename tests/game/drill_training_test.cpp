@@ -12,10 +12,11 @@ TEST_F(DrillTest, HoldingTheScreenTrainsThePlayerUpALevelAndPaysCoins) {
     const int overall = card.overall;
     bool sawWater = false, sawGold = false, sawTired = false;
     float fastest = 1;
-    // Bursts of effort with short rests, as a player would train.
-    for (int burst = 0; burst < 12; ++burst) {
+    // Bursts of effort with short rests, as a player would train, each long enough to
+    // fill the gauge.
+    for (int burst = 0; burst < 6; ++burst) {
         down({540, 1000});
-        for (int f = 0; f < 66; ++f) {
+        for (int f = 0; f < 200; ++f) {
             frames(1);
             for (const auto& b : p.instantiatedBalls) {
                 sawWater |= b->expAmount == 2;
@@ -29,7 +30,9 @@ TEST_F(DrillTest, HoldingTheScreenTrainsThePlayerUpALevelAndPaysCoins) {
     }
     EXPECT_TRUE(sawWater);
     EXPECT_TRUE(sawGold);
-    EXPECT_FLOAT_EQ(fastest, 2.6f) << "the game runs faster while the effort rises";
+    const int M = Player::instance->maxClickCount;
+    EXPECT_FLOAT_EQ(fastest, static_cast<float>(M - 1) / static_cast<float>(M) + 1.7f)
+        << "the game runs faster while the effort rises";
     EXPECT_TRUE(sawTired);
     EXPECT_GE(card.currentLevel, 2);
     EXPECT_EQ(card.overall, overall + card.currentLevel - 1);

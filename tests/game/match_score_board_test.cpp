@@ -84,7 +84,7 @@ struct DecisionCase {
 TEST_F(MatchTest, TheDecidingPointIsBookedThreeSecondsLaterWithTheLevelBeingPlayed) {
     for (const DecisionCase c : {DecisionCase{"won", true}, DecisionCase{"lost", false}}) {
         SCOPED_TRACE(c.name);
-        // The fifth opponent of the table (43), one goal from the end either way.
+        // The fifth opponent of the table, one goal from the end either way.
         start_match(60, 43, 4);
         GameManager::MatchWonCount(3);
         GameManager::MatchWon(0);
@@ -114,7 +114,8 @@ TEST_F(MatchTest, TheDecidingPointIsBookedThreeSecondsLaterWithTheLevelBeingPlay
         ASSERT_TRUE(step_while([&] { return rt->engine().active_scene_index() == 1; }, 2));
         EXPECT_EQ(rt->engine().active_scene_index(), 0);
         EXPECT_EQ(data().enemyPowerIndex, c.win ? 5 : 4);
-        EXPECT_EQ(data().lastEnemyPower, c.win ? 43 : 0);
+        EXPECT_EQ(data().lastEnemyPower, c.win ? LevelManager::instance->enemyDifficulties.at(4) : 0)
+            << "the fifth opponent of the table, beaten";
         EXPECT_EQ(count_events("level_finish", finish), 1);
     }
 }

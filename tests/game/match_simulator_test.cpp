@@ -75,7 +75,7 @@ TEST(MatchSimulator, ARunnerWhoNeverPressesNeverScores) {
 
 // The n-th match of every difficulty plays to the same beats, so a slower opponent can
 // only lose more: the win rate never falls as the team grows stronger. The steady
-// rhythm beats the first opponent (11 against 9) and is caught by the hard one.
+// rhythm beats a normal opponent and is caught by the hard one.
 TEST(MatchSimulator, TheWinRateNeverFallsAsTheTeamGrowsStronger) {
     const SimulationReport report = run_simulation(options_for("steady", 2));
     const auto& bands = report.rhythms.at(0).bands;

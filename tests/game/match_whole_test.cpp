@@ -21,10 +21,10 @@ TEST_F(MatchTest, HarderOpponentsAskForABetterRhythm) {
         {2, 0, 0, false},     // the first match: doing nothing loses the point
         {2, 1.5f, 1, true},   // ... short holds with breaths win it
         {2, 10, 0, false},    // ... holding on and on exhausts the runner
-        {-8, 2, 1, false},    // hard: the same short holds are caught
+        {-8, 1.5f, 1, false}, // hard: the same short holds are caught
         {-8, 4, 2, true},     // ... long holds with long breaths get away
-        {-15, 4, 2, false},   // impossible
-        {-15, 5, 2, false},
+        {-15, 2, 1, false},   // impossible: holds of two seconds are caught
+        {-15, 4, 2, true},    // ... only the longest pushes get away
     };
     for (const RhythmCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.difference << " " << c.hold << "/" << c.rest);
@@ -35,14 +35,14 @@ TEST_F(MatchTest, HarderOpponentsAskForABetterRhythm) {
 }
 
 TEST_F(MatchTest, AWholeMatchAgainstTheFirstOpponentIsWonAndPaidOnTheWayBack) {
-    // A player past the first-run guide, with the first-run squad (power 11 against 9).
+    // A player past the first-run guide, with the first-run squad (power 11 against 6).
     start();
     data().tutorialComplete = true;
     LevelManager::instance->SaveData();
     quit();
     start();
     ASSERT_EQ(data().currentPlayerPower, 11);
-    ASSERT_EQ(data().currentEnemyPower, 9);
+    ASSERT_EQ(data().currentEnemyPower, 6);
     const int coins = GameManager::TotalCoin();
     const int wins = GameManager::MatchWonCount();
 
@@ -82,7 +82,7 @@ TEST_F(MatchTest, AWholeMatchAgainstTheFirstOpponentIsWonAndPaidOnTheWayBack) {
     EXPECT_EQ(mine, 3);
     EXPECT_EQ(points, mine + theirs);
     EXPECT_EQ(data().enemyPowerIndex, 1);
-    EXPECT_EQ(data().lastEnemyPower, 9);
+    EXPECT_EQ(data().lastEnemyPower, 6);
     EXPECT_EQ(count_events("level_finish", {{"level", 1}, {"result", "win"}}), 1);
 
     // The opening of the squad screen pays the win once: 100 to 200 coins for each win.
@@ -92,7 +92,7 @@ TEST_F(MatchTest, AWholeMatchAgainstTheFirstOpponentIsWonAndPaidOnTheWayBack) {
     const int reward = GameManager::TotalCoin() - coins;
     EXPECT_GE(reward, 100 * (wins + 1));
     EXPECT_LE(reward, 200 * (wins + 1));
-    EXPECT_EQ(data().currentEnemyPower, 16);
+    EXPECT_EQ(data().currentEnemyPower, 10);
     EXPECT_EQ(count_events("level_start", {{"level", 2}}), 1);
 
     // What was saved on the way is what the next start finds.

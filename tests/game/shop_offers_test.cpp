@@ -13,8 +13,8 @@ struct Band {
     int low, high;  // the base price, high excluded
 };
 // By position while the tutorial runs (strikers free) and after it.
-constexpr Band kTutorialBands[4] = {{0, 1}, {200, 250}, {200, 250}, {400, 450}};
-constexpr Band kBands[4] = {{300, 350}, {200, 250}, {200, 250}, {400, 450}};
+constexpr Band kTutorialBands[4] = {{0, 1}, {300, 350}, {300, 350}, {1200, 1300}};
+constexpr Band kBands[4] = {{800, 900}, {300, 350}, {300, 350}, {1200, 1300}};
 
 void set_squad_rating(int overall) {
     for (auto& card : Player::instance->ownedCards) card->overall = overall;

@@ -71,6 +71,7 @@ TEST_F(TrainingTest, ReleaseCoolsTheCounterDownRoundedUpAndAPressResumesFromTher
     enter_training(kAttacker);
     Player& p = *Player::instance;
     MidfielderBehaviour& m = performer(kAttacker);
+    p.maxClickCount = 10;  // the counts below are a ten-step ladder's
     const int M = p.maxClickCount;
     down({540, 1000});
     for (int f = 0; f < 120 && p.clickCount < 7; ++f) frames(1);

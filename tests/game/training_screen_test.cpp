@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "rewards/coin_rewards.h"
 #include "training/game_field.h"
 #include "training_fixture.h"
 
@@ -157,7 +158,7 @@ TEST_F(LevelUpTest, LabelSaysLevelUpWithTheNewLevelAndTheCoinsAndTheCardShowsThe
     ASSERT_EQ(labels().child_count(), 1);
     tl::Object& label = *labels().child(0);
     const int paid = GameManager::TotalCoin() - coins;
-    EXPECT_GE(paid, 5 * level);
+    EXPECT_GE(paid, coin_rewards::kLevelUpLowest * level);
     EXPECT_EQ(label.child(0)->child(0)->get_component<tl::Text>()->text(), std::to_string(paid) + "<sprite=0>");
     EXPECT_EQ(label.child(1)->get_component<tl::Text>()->text(), "LEVEL UP!");
     EXPECT_EQ(label.child(2)->get_component<tl::Text>()->text(), "Lv. " + std::to_string(level + 1));
