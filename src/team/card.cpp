@@ -11,6 +11,8 @@
 #include "core/level_manager.h"
 #include "platform/core/input.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
+#include "settings/ui_scaler.h"
 #include "team/card_panel.h"
 #include "team/positions.h"
 #include "team/positions_mom.h"
@@ -88,31 +90,36 @@ void Card::TestCardMovement() {
 
     tl::Ref<Card> self = this;
     pressedAt = tl::engine().time().time;
-    if (isOnCardPanel) {
-        // A finger rests a moment before it moves: until the press ends or the training
-        // card opens, a move mostly up or down drags the card; mostly sideways scrolls the
-        // bench instead.
-        const tl::Vec3 dragStart = pointer3();
-        inputDelayTween = tl::delay(inputDelay, [self, dragStart] {
-            if (!self || self->DragIfMovedOff(dragStart)) return;
-            self->inputDelayTween = tl::animate(0.0f, 1.0f, 1.0f, [self, dragStart](float) {
-                                        if (self && self->DragIfMovedOff(dragStart)) self->inputDelayTween.kill();
-                                    })
-                                        .loops(-1, tl::Loop::Restart)
-                                        .bind(self->object());
-        });
-    } else {
-        inputDelayTween = tl::delay(inputDelay, [self] {
-            if (self) self->StartMovement();
-        });
-    }
+    // A finger rests a moment before it moves, and a tap lasts as long as it likes: from
+    // the end of the hold delay until the press ends, a move of a few pixels drags the card
+    // (a bench card only up or down; sideways scrolls the bench). A pitch card held still
+    // for a long press is lifted too.
+    const tl::Vec3 dragStart = pointer3();
+    inputDelayTween = tl::delay(inputDelay, [self, dragStart] {
+        if (!self || self->DragIfMovedOff(dragStart)) return;
+        self->inputDelayTween = tl::animate(0.0f, 1.0f, 1.0f, [self, dragStart](float) {
+                                    if (self && self->DragIfMovedOff(dragStart)) self->inputDelayTween.kill();
+                                })
+                                    .loops(-1, tl::Loop::Restart)
+                                    .bind(self->object());
+    });
+}
+
+float Card::DragSlop() {
+    const tl::Canvas* canvas = UIScaler::instance ? UIScaler::instance->object().get_component<tl::Canvas>() : nullptr;
+    return kDragSlop * (canvas ? canvas->scale_factor() : 1.0f);
 }
 
 bool Card::DragIfMovedOff(tl::Vec3 dragStart) {
+    if (!tl::service<tl::Input>().pointer_held()) return true;  // let go: no drag starts any more
     const tl::Vec3 moved = pointer3() - dragStart;
-    if (glm::length(moved) < kDragSlop) return false;
+    if (glm::length(moved) < DragSlop()) {
+        if (isOnCardPanel || tl::engine().time().time - pressedAt < kLongPress) return false;
+        StartMovement();
+        return true;
+    }
     const float angle = glm::degrees(std::atan2(moved.y, moved.x));
-    if ((angle > 20 && angle < 160) || (angle > -160 && angle < -20)) StartMovement();
+    if (!isOnCardPanel || (angle > 20 && angle < 160) || (angle > -160 && angle < -20)) StartMovement();
     return true;
 }
 
@@ -124,14 +131,15 @@ void Card::OpenTrainUI() {
     trainWaitTween = tl::delay(inputDelay + 0.1f, [self, scrollAtPress] {
         if (!self) return;
         Card& card = *self;
-        // A bench card still held, with its drag still possible, opens on a long press or
-        // when it is let go, whichever comes first.
-        if (!card.isOnCardPanel || !card.inputDelayTween.active()) return card.OpenTrainPopup(scrollAtPress);
+        // A card still held, with its drag still possible, opens when it is let go; a bench
+        // card also on a long press (a pitch card is lifted then).
+        if (!card.inputDelayTween.active()) return card.OpenTrainPopup(scrollAtPress);
         card.trainWaitTween = tl::animate(0.0f, 1.0f, 1.0f, [self, scrollAtPress](float) {
                                   if (!self) return;
                                   Card& c = *self;
                                   const bool held = tl::service<tl::Input>().pointer_held() && c.inputDelayTween.active();
-                                  if (held && tl::engine().time().time - c.pressedAt < kLongPress) return;
+                                  if (held && (!c.isOnCardPanel || tl::engine().time().time - c.pressedAt < kLongPress))
+                                      return;
                                   c.trainWaitTween.kill();
                                   c.OpenTrainPopup(scrollAtPress);
                               })

@@ -48,18 +48,23 @@ public:
     // Ends a drag by flying the card back to the bench, wherever it was let go.
     void DropBackToHand();
 
-    // A bench card pressed and then moved this far, mostly up or down, is dragged, also
-    // after a rest; held still this long it opens his training card.
-    static constexpr float kDragSlop = 8;
+    // A card pressed and then moved this far (in pixels of a 1080 × 1920 screen; the
+    // screen's scale applies) is dragged, also after a rest: a bench card only if the move
+    // is mostly up or down. A press let go before it has moved this far and before a long
+    // press opens his training card, however long the tap took. Held still for a long
+    // press, a bench card opens his training card and a pitch card is lifted.
+    static constexpr float kDragSlop = 16;
     static constexpr float kLongPress = 0.5f;
 
 private:
     void StartMovement();
     // The start of every release: the press ends; false when no drag had begun.
     bool EndPress();
-    // For a bench card: starts the drag once the pointer has moved off mostly up or down;
-    // true once the press is decided (a drag, or a sideways move that scrolls the bench).
+    // Starts the drag once the pointer has moved off (a bench card: mostly up or down), or
+    // a pitch card's at a long press; true once the press is decided (a drag, or a
+    // sideways move that scrolls the bench).
     bool DragIfMovedOff(tl::Vec3 dragStart);
+    static float DragSlop();
     void OpenTrainPopup(float scrollAtPress);
     void FollowPointer();
     // One step of a held card closing in on the pointer; false when it moved no more.

@@ -32,26 +32,74 @@ TEST_F(TeamTest, PitchCardTappedOpensThePopupAFifthOfASecondAfterThePress) {
     EXPECT_EQ(Player::instance->selectedCard.get(), nullptr);
 }
 
-TEST_F(TeamTest, PitchCardHeldPastTheDelayIsDraggedAndOpensNoPopup) {
+// A mouse click or a finger tap lasts 80 to 150 ms: as long as the pointer stays put, a
+// press of any length short of a long press is a tap. A move of a few pixels after the
+// hold delay, or a long press, lifts the card.
+namespace {
+
+struct PitchPress {
+    const char* name;
+    int rest;      // frames the pointer stays still after the press frame
+    int moving;    // frames after that in which it glides
+    float dx;      // pixels it has glided sideways at the release
+    bool drags;
+};
+
+void PrintTo(const PitchPress& c, std::ostream* os) { *os << c.name; }
+
+class PitchPressTest : public TeamTest, public ::testing::WithParamInterface<PitchPress> {};
+
+}  // namespace
+
+TEST_P(PitchPressTest, StillPressesShortOfALongPressAreTapsAndMovesDrag) {
+    const PitchPress& c = GetParam();
     start_past_welcome();
     Card& card = *card_on(6);
     const tl::Vec2 at = centre_of(card);
     const size_t mark = sound_mark();
     down(at);
-    hold_at(at, 0.3f);
-    EXPECT_TRUE(card.isMoving);
-    EXPECT_EQ(card.cardData->lastPosIndex, -1) << "a dragged card counts as off the pitch";
-    EXPECT_EQ(card_on(6), nullptr) << "the dragged card is lifted off its slot";
-    EXPECT_EQ(played_since(mark, "CardPop"), 1);
-    hold_at(at, 0.5f);
-    EXPECT_FALSE(popup().isOpen);
+    for (int i = 0; i < c.rest; ++i) move(at);
+    for (int i = 1; i <= c.moving; ++i) move(at + tl::Vec2(c.dx * static_cast<float>(i) / c.moving, 0));
+    EXPECT_EQ(card.isMoving, c.drags);
+    if (c.drags) {
+        EXPECT_EQ(card_on(6), nullptr) << "the dragged card is lifted off its slot";
+        EXPECT_EQ(card.cardData->lastPosIndex, -1) << "a dragged card counts as off the pitch";
+    } else {
+        EXPECT_EQ(card_on(6), &card) << "a tapped card never leaves its slot";
+        EXPECT_EQ(card.cardData->lastPosIndex, 6);
+    }
     up();
-    seconds(0.6f);
-    EXPECT_FALSE(popup().isOpen);
-    EXPECT_EQ(card_on(6), &card) << "released where it was, it lands back on its slot";
+    seconds(0.3f);
+    EXPECT_EQ(popup().isOpen, !c.drags);
+    if (!c.drags) {
+        EXPECT_EQ(popup().lastData, card.cardData);
+    }
+    EXPECT_EQ(played_since(mark, "TrainingCard"), c.drags ? 0 : 1);
+    EXPECT_EQ(played_since(mark, "CardPop"), c.drags ? 1 : 0) << "only a lift pops";
+    EXPECT_EQ(played_since(mark, "CardSwipe"), c.drags ? 1 : 0);
+    seconds(0.5f);
+    EXPECT_EQ(card_on(6), &card) << "released where it was, it lands back on its own slot";
     EXPECT_EQ(card.cardData->lastPosIndex, 6);
     EXPECT_FALSE(card.isOnCardPanel);
+    EXPECT_EQ(Player::instance->selectedCard.get(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PitchPressTest,
+    ::testing::Values(
+        // Still presses of 1, 5, 9 and 15 frames after the press frame, and one of 0.4 s.
+        PitchPress{"Still1", 1, 0, 0, false}, PitchPress{"Still5", 5, 0, 0, false},
+        PitchPress{"Still9", 9, 0, 0, false}, PitchPress{"Still15", 15, 0, 0, false},
+        PitchPress{"Still24", 24, 0, 0, false},
+        // A hand that trembles by a few pixels still taps.
+        PitchPress{"Trembling9", 0, 9, 5, false}, PitchPress{"Trembling15", 0, 15, 8, false},
+        // Moved by 60 px over the same lengths: a flick let go within the hold delay is
+        // still a tap; from the end of the delay on, the move lifts the card.
+        PitchPress{"Moved1", 0, 1, 60, false}, PitchPress{"Moved5", 0, 5, 60, true},
+        PitchPress{"Moved9", 0, 9, 60, true}, PitchPress{"Moved15", 0, 15, 60, true},
+        // A rest before the move, as a finger does, and a long press.
+        PitchPress{"RestThenMoved", 20, 10, 60, true}, PitchPress{"LongPress", 36, 0, 0, true}),
+    [](const ::testing::TestParamInfo<PitchPress>& info) { return std::string(info.param.name); });
 
 TEST_F(TeamTest, WithoutTutorialPermissionAPressOpensNoPopupButStillDrags) {
     start_past_welcome();
@@ -66,7 +114,8 @@ TEST_F(TeamTest, WithoutTutorialPermissionAPressOpensNoPopupButStillDrags) {
 
     const tl::Vec2 at = centre_of(card);
     down(at);
-    hold_at(at, 0.3f);
+    hold_at(at, 0.2f);
+    glide(at, at + tl::Vec2(40, 0), 0.1f);
     EXPECT_TRUE(card.isMoving);
     up();
     seconds(0.6f);
