@@ -1,7 +1,9 @@
 #include "scenes/management_scene.h"
 
 #include <array>
+#include <functional>
 
+#include "audio/audio_manager.h"
 #include "audio/game_audio_source.h"
 #include "core/football_input_blocker_panel.h"
 #include "core/game_manager.h"
@@ -24,6 +26,7 @@
 #include "scenes/templates.h"
 #include "scenes/training_field.h"
 #include "scenes/transition_clips.h"
+#include "scenes/ui_followers.h"
 #include "scenes/ui_kit.h"
 #include "settings/analytics_manager.h"
 #include "settings/performans_incele.h"
@@ -54,10 +57,19 @@ using kit::colors::paper;
 
 namespace {
 
+// A button whose action makes no sound of its own clicks like every other button.
+std::function<void()> clicking(std::function<void()> action) {
+    return [action = std::move(action)] {
+        AudioManager::Play(AudioClipName::ButtonSound);
+        action();
+    };
+}
+
 constexpr float kTopBar = 150;     // the coin, level and settings strip
 constexpr float kPowerBar = 120;   // the team power panel below it
 constexpr float kHandShare = 0.2f; // the hand's height as a share of the screen
 constexpr float kTacticsShare = 0.185f;
+constexpr tl::Vec2 kPitchArt{1080, 2112};  // the pitch picture's size
 
 tl::Vec2 screen() { return tl::service<tl::Input>().screen_size(); }
 
@@ -68,11 +80,12 @@ struct SlotSpot {
     PositionEnum position;
 };
 constexpr std::array<SlotSpot, 11> kSlots = {{
-    {{0.50f, 0.125f}, PositionEnum::GK},  // clear of the hand opener along the bottom edge
-    {{0.13f, 0.34f}, PositionEnum::Def},
-    {{0.38f, 0.31f}, PositionEnum::Def},
-    {{0.62f, 0.31f}, PositionEnum::Def},
-    {{0.87f, 0.34f}, PositionEnum::Def},
+    // Spaced so that no two cards overlap even with the bench up (the pitch a fifth lower).
+    {{0.50f, 0.12f}, PositionEnum::GK},  // clear of the hand opener along the bottom edge
+    {{0.13f, 0.36f}, PositionEnum::Def},
+    {{0.38f, 0.33f}, PositionEnum::Def},
+    {{0.62f, 0.33f}, PositionEnum::Def},
+    {{0.87f, 0.36f}, PositionEnum::Def},
     {{0.13f, 0.58f}, PositionEnum::Mid},
     {{0.38f, 0.55f}, PositionEnum::Mid},
     {{0.62f, 0.55f}, PositionEnum::Mid},
@@ -84,8 +97,17 @@ constexpr std::array<SlotSpot, 11> kSlots = {{
 // The pitch: the overlay holder (child 0, one zone per position) and the slot container
 // (child 1) with the eleven slots in slot order.
 tl::Object& build_field(tl::Object& ui) {
+    // The pitch picture at its own proportions under the field: its bottom (the goal)
+    // stays on the field's bottom edge, which rises with the bench, and what is too tall
+    // for the screen is cut off at the top.
+    tl::Object& pitch = fill(ui, "Pitch", 0, 0, 0, kTopBar + kPowerBar);
+    pitch.add_component<tl::RectMask>();
+    image(pitch, "", tl::Color::rgb(0x52B444), false);
+    const float width = tl::service<tl::Input>().screen_size().x;
+    tl::Object& art = place(pitch, "Art", {0.5f, 0}, {0, 0}, {width, width * kPitchArt.y / kPitchArt.x});
+    image(art, "UI/Pitch", paper, false);
     tl::Object& field = fill(ui, "Field", 0, 0, 0, kTopBar + kPowerBar);
-    image(field, "UI/Pitch", paper, false);
+    pitch.add_component<RectFollower>().leader = field.rect();
 
     tl::Object& overlays = fill(field, "Overlays");
     struct Zone {
@@ -161,9 +183,9 @@ tl::Object& build_top_bar(tl::Object& ui, tl::Object& settings_panel) {
 
     tl::Object& gear = place(bar, "Settings", {0, 0.5f}, {30, 0}, {100, 100});
     tl::Ref<SettingsPanel> panel_ref = settings_panel.get_component<SettingsPanel>();
-    icon_button(gear, "Icons/Settings", kit::colors::blue, [panel_ref] {
+    icon_button(gear, "Icons/Settings", kit::colors::blue, clicking([panel_ref] {
         if (panel_ref) panel_ref->SettingsButtonHandleEvent();
-    });
+    }));
     return notice;
 }
 
@@ -290,7 +312,7 @@ void build_side_buttons(tl::Object& ui) {
     // Above PLAY with a clear gap, centred over it.
     tl::Object& list = place(holder, "ListButton", {1, 0}, {-48, 272}, {150, 150});
     // The club: the players list and the tactics board.
-    icon_button(list, "Icons/List", kit::colors::grey, [] { ShopPanel::instance->OpenCloseUI(); });
+    icon_button(list, "Icons/List", kit::colors::grey, clicking([] { ShopPanel::instance->OpenCloseUI(); }));
     // The holder itself lets the pointer through to the pitch.
     tl::Object& caption = place(match, "Caption", {0.5f, 0}, {0, -40}, {220, 50});
     label(caption, "PLAY", 40, paper, tl::TextAnchor::MiddleCenter, true);
@@ -334,7 +356,7 @@ void build_tactics(tl::Object& ui) {
     label(note, "Preview only: your squad keeps its formation", 30, paper.with_alpha(0.65f),
           tl::TextAnchor::MiddleCenter);
     tl::Object& close = place(frame, "Close", {1, 1}, {-20, -14}, {84, 84});
-    icon_button(close, "Icons/Close", kit::colors::grey, [] { TacticsPanel::instance->OpenCloseUI(); });
+    icon_button(close, "Icons/Close", kit::colors::grey, clicking([] { TacticsPanel::instance->OpenCloseUI(); }));
 }
 
 // The club panel that slides in from the left: the squad's figures and quick links.
@@ -345,7 +367,7 @@ void build_shop_side(tl::Object& ui) {
     shade.set_enabled(false);
     auto& dismiss = dim.add_component<tl::Button>();
     dismiss.normal_tint = dismiss.pressed_tint = dismiss.disabled_tint = tl::Color::white();
-    dismiss.add_on_click([] { ShopPanel::instance->OpenCloseUI(); });
+    dismiss.add_on_click(clicking([] { ShopPanel::instance->OpenCloseUI(); }));
     // Centred when open; closed, it waits wholly off the left edge.
     tl::Object& side = ui.engine().create_object("ShopPanel", &ui);
     auto& r = side.add_component<tl::RectTransform>();
@@ -375,10 +397,15 @@ void build_shop_side(tl::Object& ui) {
          }},
         {"Tactics", "TACTICS", kit::colors::grass,
          [] {
+             AudioManager::Play(AudioClipName::ButtonSound);
              ShopPanel::instance->OpenCloseUI();
              TacticsPanel::instance->OpenCloseUI();
          }},
-        {"Close", "CLOSE", kit::colors::grey, [] { ShopPanel::instance->OpenCloseUI(); }},
+        {"Close", "CLOSE", kit::colors::grey,
+         [] {
+             AudioManager::Play(AudioClipName::ButtonSound);
+             ShopPanel::instance->OpenCloseUI();
+         }},
     };
     for (int i = 0; i < 3; ++i) {
         tl::Object& b = place(frame, links[i].name, {0.5f, 1}, {0, -220.0f - 190.0f * i}, {560, 150});
@@ -426,7 +453,7 @@ void build_player_list(tl::Object& canvas) {
     for (int i = 0; i < 4; ++i) {
         tl::Object& b = place(sorts, captions[i], {0, 0.5f}, {i * 228.0f, 0}, {210, 84});
         b.rect()->set_pivot({0, 0.5f});
-        button(b, captions[i], kit::colors::blue, [i] { PlayerSelectUI::instance->SortList(i); }, 36, 24);
+        button(b, captions[i], kit::colors::blue, clicking([i] { PlayerSelectUI::instance->SortList(i); }), 36, 24);
     }
     tl::Object& close = place(box, "Close", {1, 1}, {-24, -24}, {96, 96});
     icon_button(close, "Icons/Close", kit::colors::grey, [] { PlayerSelectUI::instance->OpenCloseUI(); });
@@ -434,9 +461,10 @@ void build_player_list(tl::Object& canvas) {
     tl::Object& prompt_bg = fill(list_ui, "PromptBackdrop");
     backdrop(prompt_bg);
     tl::Object& prompt = place(prompt_bg, "Prompt", {0.5f, 0.5f}, {0, 0}, {880, 520});
-    panel(prompt, paper, 48, true);
+    // Dark like the buy prompt: the name's bright green reads on it.
+    panel(prompt, kit::colors::night, 48, true);
     tl::Object& question = place(prompt, "Question", {0.5f, 1}, {0, -60}, {780, 260});
-    label(question, "", 50, ink, tl::TextAnchor::MiddleCenter).set_wrap(true);
+    label(question, "", 50, paper, tl::TextAnchor::MiddleCenter).set_wrap(true);
     tl::Object& buttons = place(prompt, "Buttons", {0.5f, 0}, {0, 50}, {780, 130});
     // YES on the left, NO on the right, a clear gap between them; OK alone in the middle.
     tl::Object& accept = place(buttons, "Accept", {0, 0.5f}, {30, 0}, {340, 120});
@@ -463,7 +491,7 @@ void build_match_panel(tl::Object& ui) {
     const tl::Color theirs_color = kit::position_color(kit::kRivalKit);
     tl::Object& ours = place(body, "OurCaption", {0.25f, 0.62f}, {0, 90}, {300, 60});
     ours.rect()->set_pivot({0.5f, 0.5f});
-    label(ours, "YOUR TEAM", 36, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
+    label(ours, "YOUR TEAM", 36, kit::colors::muted, tl::TextAnchor::MiddleCenter, true);
     tl::Object& our_badge = place(body, "OurBadge", {0.25f, 0.62f}, {0, -30}, {180, 180});
     our_badge.rect()->set_pivot({0.5f, 0.5f});
     image(our_badge, "Icons/Lightning", ours_color).preserve_aspect = true;
@@ -474,7 +502,7 @@ void build_match_panel(tl::Object& ui) {
     label(versus, "VS", 80, ink, tl::TextAnchor::MiddleCenter, true);
     tl::Object& theirs = place(body, "TheirCaption", {0.75f, 0.62f}, {0, 90}, {300, 60});
     theirs.rect()->set_pivot({0.5f, 0.5f});
-    label(theirs, "OPPONENT", 36, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
+    label(theirs, "OPPONENT", 36, kit::colors::muted, tl::TextAnchor::MiddleCenter, true);
     tl::Object& enemy_power = place(body, "EnemyPower", {0.75f, 0.4f}, {0, 0}, {360, 120});
     enemy_power.rect()->set_pivot({0.5f, 0.5f});
     label(enemy_power, "0", 100, theirs_color, tl::TextAnchor::MiddleCenter, true);
@@ -543,18 +571,18 @@ tl::Object& build_settings(tl::Object& ui) {
         tl::Object& sw = place(r, "Switch", {1, 0.5f}, {0, 0}, {200, 100});
         image(sw, "Other/On_Sprite", paper, true).preserve_aspect = true;
         auto& b = sw.add_component<tl::Button>();
-        b.add_on_click([toggle, panel_ref] {
+        b.add_on_click(clicking([toggle, panel_ref] {
             if (panel_ref) toggle(*panel_ref);
-        });
+        }));
     };
     row("Vibration", "Vibration", "Icons/Vibration", [](SettingsPanel& p) { p.VibrationButtonHandleEvent(); }, -200);
     row("Sound", "Sound", "Icons/Sound", [](SettingsPanel& p) { p.SoundButtonHandleEvent(); }, -380);
     tl::Object& version = place(body, "Version", {0.5f, 0}, {0, 70}, {600, 60});
-    label(version, "v", 36, kit::colors::grey, tl::TextAnchor::MiddleCenter);
+    label(version, "v", 36, kit::colors::muted, tl::TextAnchor::MiddleCenter);
     tl::Object& close = place(body, "Close", {1, 1}, {-24, -24}, {96, 96});
-    icon_button(close, "Icons/Close", kit::colors::grey, [panel_ref] {
+    icon_button(close, "Icons/Close", kit::colors::grey, clicking([panel_ref] {
         if (panel_ref) panel_ref->ExitButtonHandleEvent();
-    });
+    }));
     popup.set_active(false);
     return settings;
 }
@@ -583,7 +611,7 @@ void build_training_screen(tl::Object& canvas) {
     card.rect()->set_pivot({0, 0.5f});
     panel(card, kit::colors::cream, 22, true).set_pointer_target(false);
     tl::Object& name = place(card, "Name", {0.5f, 0}, {0, 12}, {164, 40});
-    label(name, "", 25, ink, tl::TextAnchor::MiddleCenter, true).set_auto_size(16);
+    label(name, "", 19, ink, tl::TextAnchor::MiddleCenter, true).set_auto_size(14);
     tl::Object& rating = place(card, "Overall", {0, 1}, {10, -6}, {80, 58});
     label(rating, "", 48, ink, tl::TextAnchor::UpperLeft, true);
     tl::Object& badge = place(card, "Badge", {1, 1}, {-10, -10}, {58, 58});
@@ -605,7 +633,9 @@ void build_training_screen(tl::Object& canvas) {
     tl::Object& next = place(screen, "Next", {1, 0.5f}, {-40, -60}, {140, 140});
     icon_button(next, "Icons/Back", kit::colors::blue, [] { FootballPanel::instance->SwapPlayer(true); });
     next.child(0)->set_local_scale({-1, 1, 1});  // the back arrow, mirrored
-    fill(screen, "LevelUps");
+    // The level-up labels hang 500 above this rectangle's middle: from just below the
+    // effort gauge.
+    fill(screen, "LevelUps", 0, 48, 0, 0);
     tl::Object& exit = place(screen, "Exit", {0.5f, 0}, {-200, 90}, {340, 140});
     button(exit, "DONE", kit::colors::orange, [] { FootballPanel::instance->ExitTraining(); }, 56, 40);
     tl::Object& list = place(screen, "Players", {0.5f, 0}, {200, 90}, {340, 140});
@@ -673,6 +703,12 @@ void build_ui(tl::Engine& engine) {
     build_shop(ui);
     save_notice.set_as_last_sibling();
     settings.set_as_last_sibling();
+    // The club's and the shop's buttons stand higher than the trays reach: they would
+    // show cut in half above them.
+    for (const char* name : {"ListButton", "ShopButton"}) {
+        auto& under = ui.find_child("SidePanelsParent")->find_child(name)->add_component<HiddenUnderTrays>();
+        under.trays = {ui.find_child("CardPanel")->rect(), ui.find_child("TacticsPanel")->rect()};
+    }
 
     // The card blocker: its go-back button (the whole screen around the training card)
     // closes the card; the card itself lies above it.
@@ -681,7 +717,13 @@ void build_ui(tl::Engine& engine) {
     go_back.normal_tint = go_back.disabled_tint = go_back.pressed_tint = tl::Color::white();
     go_back.add_on_click([] { InputBlockerPanel::instance->CloseTrainCardUI(); });
     card_blocker.add_component<InputBlockerPanel>();
+    // The screen dims behind the training card as it grows, like behind every pop-up.
+    tl::Object& card_dim = fill(ui, "CardDim");
+    backdrop(card_dim).set_pointer_target(false);
     build_training_card(ui);
+    auto& dim = card_dim.add_component<PopupDim>();
+    dim.popup = ui.find_child("TrainingCard");
+    dim.alpha = kit::colors::backdrop.a;
     fill(ui, "BonusTextParent").add_component<BonusTextParent>();
 
     // While a card is held, sliding it down to the bottom edge opens the hand. A thin strip,

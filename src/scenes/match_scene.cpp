@@ -40,6 +40,7 @@
 #include "scenes/match_clips.h"
 #include "scenes/player_model.h"
 #include "scenes/transition_clips.h"
+#include "scenes/stands.h"
 #include "scenes/ui_kit.h"
 #include "settings/analytics_manager.h"
 #include "settings/ui_scaler.h"
@@ -134,31 +135,6 @@ void arc(tl::Object& parent, tl::Vec2 centre, float radius, float from_deg, floa
     }
 }
 
-// Tiers of seats rising away from the pitch (along +z), most of them taken by fans in
-// the clubs' colours; one mesh for the whole stand.
-std::shared_ptr<const tl::Mesh> crowd_stand(float length, uint64_t seed) {
-    tl::Random random(seed);
-    const tl::Color shirts[6] = {kit::colors::red,  kit::colors::blue,  kit::colors::gold,
-                                 kit::colors::cream, kit::colors::green, kit::colors::ink};
-    // The pitch never sees a back (+z), nor the fans' undersides (on their seats).
-    const tl::Vec3 back(0, 0, 1), down(0, -1, 0);
-    const tl::Mesh tier_box = tl::shapes::box_without({length, 1.1f, 1.4f}, {back});
-    const tl::Mesh body = tl::shapes::box_without({0.42f, 0.55f, 0.3f}, {back, down});
-    const tl::Mesh head = tl::shapes::box_without({0.24f, 0.24f, 0.24f}, {back});
-    tl::MeshBuilder b;
-    for (int tier = 0; tier < 6; ++tier) {
-        const float y = 0.9f + 1.1f * tier, z = 1.4f * tier;
-        b.add(tier_box, tl::place({0, y - 0.55f, z}), tl::Color::rgb(0x5b6474));
-        for (float x = -length * 0.5f + 0.5f; x < length * 0.5f; x += 0.7f) {
-            if (random.range(0, 10) < 2) continue;  // an empty seat
-            b.add(body, tl::place({x, y + 0.28f, z - 0.2f}), shirts[random.range(0, 6)]);
-            b.add(head, tl::place({x, y + 0.68f, z - 0.2f}), tl::Color::rgb(0xe9b48b));
-        }
-    }
-    b.add(tl::shapes::box({length, 0.4f, 9}), tl::place({0, 8.2f, 3.5f}), tl::Color::rgb(0xe8ecf2));
-    return b.share();
-}
-
 // Striped grass with the markings of the half the play runs into, the goal with its net
 // (which stops the shot), advertising boards and the stands.
 void build_pitch(tl::Engine& engine) {
@@ -222,9 +198,10 @@ void build_pitch(tl::Engine& engine) {
         solid(pitch, "Board", side_board, plain(boards[(i + 1) % 4], 0.3f), {-24, 0.45f, kGoalZ + 1 - 6.0f * i});
         solid(pitch, "Board", side_board, plain(boards[(i + 3) % 4], 0.3f), {24, 0.45f, kGoalZ + 1 - 6.0f * i});
     }
-    solid(pitch, "StandBack", crowd_stand(70, 21), plain(paper, 0.05f), {0, 0, kGoalZ + 8});
-    solid(pitch, "StandLeft", crowd_stand(70, 22), plain(paper, 0.05f), {-28, 0, 8}, {0, -90, 0});
-    solid(pitch, "StandRight", crowd_stand(70, 23), plain(paper, 0.05f), {28, 0, 8}, {0, 90, 0});
+    // The stands face the pitch: each rises away from it.
+    add_stand(engine, pitch, "StandBack", plain(paper, 0.05f), 70, 6, 0.9f, 21, {0, 0, kGoalZ + 8}, {0, 180, 0});
+    add_stand(engine, pitch, "StandLeft", plain(paper, 0.05f), 70, 6, 0.9f, 22, {-28, 0, 8}, {0, 90, 0});
+    add_stand(engine, pitch, "StandRight", plain(paper, 0.05f), 70, 6, 0.9f, 23, {28, 0, 8}, {0, -90, 0});
 
     // Past this the ball can be shot at goal.
     tl::Object& zone = engine.create_object("ShootingZone", &pitch);
@@ -508,7 +485,8 @@ std::vector<tl::ClipKey> coin_flight(float start, tl::Vec2 rest, float height) {
 }
 
 void build_chest(tl::Object& hud) {
-    tl::Object& chest = kit::place(hud, "Chest", {1, 1}, {-40, -300}, kChestSize);
+    // Low on the right, clear of the goal at the top of the view and of the stamina ring.
+    tl::Object& chest = kit::place(hud, "Chest", {1, 0}, {-40, 205}, kChestSize);
     tl::Object& glow = kit::place(chest, "Glow", {0.5f, 0.5f}, {0, 0}, {420, 420});
     glow.rect()->set_pivot({0.5f, 0.5f});
     kit::image(glow, "UI/Glow", kit::colors::gold.with_alpha(0.9f));

@@ -315,18 +315,27 @@ std::shared_ptr<const AnimationClip> victory() {
 
 // Segments round the parts: few enough for the software renderer to draw twenty players,
 // enough to stay round at phone size.
-constexpr int kRound = 8;  // head, torso, hips, boots
-constexpr int kLimb = 6;   // arms, legs, hands, bands
+constexpr int kRound = 10;  // head, torso, hips
+constexpr int kLimb = 7;    // arms, legs, boots
+constexpr int kSmall = 6;   // eyes, ears, nose, thumbs
 
 Vec3 at(int bone, const Vec3& from_bone = Vec3(0)) { return rest_position(bone) + from_bone; }
 
 struct Look {
-    Color jersey, accent, shorts, socks, boots, skin, hair, gloves;
+    Color jersey, accent, shorts, socks, boots, skin, hair, gloves, eyes, brows, beard_colour;
     HairStyle style = HairStyle::Crop;
+    BeardStyle beard = BeardStyle::None;
     bool headband = false;
     float build = 1;  // overall scale
 };
 
+Color shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color blend(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
+}
+
+// What a model wears where its description says nothing: the kit of his position and a
+// face picked by the seed.
 Look look_for(int play_pos, uint64_t seed) {
     Random r(seed * 7919 + 17);
     static constexpr unsigned kSkins[] = {0xf3cfb1, 0xe8b48f, 0xd19a6e, 0xa8714a, 0x7a4a2c, 0x5c3620};
@@ -334,170 +343,479 @@ Look look_for(int play_pos, uint64_t seed) {
     Look l;
     l.jersey = jersey_color(play_pos);
     l.accent = Color::rgb(0xffffff);
-    const bool keeper = play_pos == 3;
-    l.shorts = keeper ? Color::rgb(0x23262e) : Color::rgb(0xf4f5f7);
+    l.shorts = play_pos == 3 ? Color::rgb(0x23262e) : Color::rgb(0xf4f5f7);
     l.socks = l.jersey;
     l.boots = Color::rgb(0x1e2126);
     l.gloves = Color::rgb(0xf7f7f2);
     l.skin = Color::rgb(kSkins[r.range(0, 6)]);
     l.hair = Color::rgb(kHair[r.range(0, 6)]);
+    l.eyes = Color::rgb(0x6b4423);
+    l.brows = shade(l.hair, 0.7f);
+    l.beard_colour = l.hair;
     l.style = r.range(0, 2) == 1 ? HairStyle::Quiff : HairStyle::Crop;
     l.build = r.range(0.96f, 1.04f);
     return l;
 }
 
-Color shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-Color blend(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
+// ----- building blocks ----------------------------------------------------------------
+
+// Appends a part, keeping its vertices' own bones.
+void append(Mesh& into, const Mesh& part) {
+    const auto base = static_cast<uint32_t>(into.vertices.size());
+    into.vertices.insert(into.vertices.end(), part.vertices.begin(), part.vertices.end());
+    for (uint32_t i : part.indices) into.indices.push_back(base + i);
 }
 
-
-Mesh limb(float radius, float length) { return shapes::capsule(radius, length, kLimb, 1); }
-// A plain round piece (a knee, a sock), and a band round a limb, open at both ends.
-Mesh piece(float radius, float height) { return shapes::cylinder(radius, height, kLimb); }
-Mesh band(float radius, float height) { return shapes::cylinder(radius, height, kLimb, false); }
-
-// Vertices of `from` above a height follow `to` instead: one part bending over a joint.
-void split_bone(Mesh& m, int from, int to, float above) {
-    for (Vertex& v : m.vertices)
-        if (v.bone == static_cast<float>(from) && v.position.y > above) v.bone = static_cast<float>(to);
+// A rigid part on one bone, placed and painted.
+void piece(Mesh& into, const Mesh& part, int bone, const Vec3& where, const Color& paint, const Vec3& scale = Vec3(1),
+           const Vec3& euler = Vec3(0)) {
+    MeshBuilder b;
+    b.add(part, place(where, euler, scale), paint, static_cast<float>(bone));
+    append(into, b.build());
 }
 
-// A part on a left-side bone and its mirror image on the right one.
-void add_limb_pair(MeshBuilder& m, const Mesh& part, int left_bone, const Vec3& left_at, const Color& paint,
-                   const Vec3& scale = Vec3(1)) {
-    m.add(part, place(left_at, Vec3(0), scale), paint, static_cast<float>(left_bone));
-    const Vec3 right_at(-left_at.x, left_at.y, left_at.z);
-    m.add(part, place(right_at, Vec3(0), scale), paint, static_cast<float>(mirror_bone(left_bone)));
+// The same part on a left-side bone and, mirrored, on its right-side twin.
+void piece_pair(Mesh& into, const Mesh& part, int left_bone, const Vec3& left_at, const Color& paint,
+                const Vec3& scale = Vec3(1), const Vec3& euler = Vec3(0)) {
+    piece(into, part, left_bone, left_at, paint, scale, euler);
+    piece(into, part, mirror_bone(left_bone), {-left_at.x, left_at.y, left_at.z}, paint, scale, {euler.x, -euler.y, -euler.z});
+}
+
+// One cross-section of a lofted part, in the rest pose: its centre, its half widths
+// across the two axes of the loft, how square it is (2 round, 4 nearly a rounded box),
+// and the bone (or blended pair) that moves it.
+struct Ring {
+    Vec3 centre;
+    Vec2 half;
+    float bone;
+    float square = 2;
+};
+
+// A smooth tube through its rings (a ring of no width closes an end to a point), the
+// rings lying across `u` and `v`; normals from the surface itself.
+Mesh loft(const std::vector<Ring>& rings, const Vec3& u, const Vec3& v, int segments, const Color& paint) {
+    Mesh m;
+    const int n = segments;
+    for (const Ring& r : rings) {
+        for (int j = 0; j < n; ++j) {
+            const float a = 2 * glm::pi<float>() * static_cast<float>(j) / static_cast<float>(n);
+            const float c = std::cos(a), s = std::sin(a), e = 2 / r.square;
+            const float cx = std::copysign(std::pow(std::abs(c), e), c), sy = std::copysign(std::pow(std::abs(s), e), s);
+            Vertex vert;
+            vert.position = r.centre + u * (r.half.x * cx) + v * (r.half.y * sy);
+            vert.color = Vec4(paint.r, paint.g, paint.b, paint.a);
+            vert.bone = r.bone;
+            m.vertices.push_back(vert);
+        }
+    }
+    const int count = static_cast<int>(rings.size());
+    auto index = [n](int ring, int j) { return static_cast<uint32_t>(ring * n + (j + n) % n); };
+    const Vec3 along_axis = glm::normalize(glm::cross(u, v));
+    for (int i = 0; i < count; ++i) {
+        const Vec3 centre = rings[static_cast<size_t>(i)].centre;
+        for (int j = 0; j < n; ++j) {
+            Vertex& vert = m.vertices[index(i, j)];
+            const Vec3 around = m.vertices[index(i, j + 1)].position - m.vertices[index(i, j - 1)].position;
+            const Vec3 along = m.vertices[index(std::min(i + 1, count - 1), j)].position -
+                               m.vertices[index(std::max(i - 1, 0), j)].position;
+            Vec3 normal = glm::cross(around, along);
+            if (glm::length(around) < 1e-6f) {
+                // A closed end: it faces away from the rest of the part.
+                normal = (i == 0 ? -1.0f : 1.0f) * along_axis *
+                         glm::sign(glm::dot(along_axis, rings.back().centre - rings.front().centre));
+            }
+            if (glm::dot(normal, vert.position - centre) < 0 && glm::length(around) >= 1e-6f) normal = -normal;
+            vert.normal = glm::length(normal) > 1e-9f ? glm::normalize(normal) : along_axis;
+        }
+    }
+    for (int i = 0; i + 1 < count; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const uint32_t a = index(i, j), b = index(i, j + 1), c = index(i + 1, j), d = index(i + 1, j + 1);
+            // Counter-clockwise seen from outside, whichever way the rings run.
+            const Vec3 face = glm::cross(m.vertices[b].position - m.vertices[a].position,
+                                         m.vertices[c].position - m.vertices[a].position);
+            const Vec3 out = m.vertices[a].normal + m.vertices[b].normal + m.vertices[c].normal;
+            if (glm::dot(face, out) >= 0) {
+                m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
+            } else {
+                m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+            }
+        }
+    }
+    return m;
+}
+const Vec3 kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
+
+// A limb hanging down its chain of bones, its rings blended across each joint so that
+// it bends there like a limb, not a hinge. `rings` are (height, half width, half depth)
+// from the top; `joints` the heights where the bone changes, in order, with the bones
+// above and below each.
+struct LimbRing {
+    float y;
+    float rx, rz;
+};
+struct Joint {
+    float y;
+    int above, below;
+    float reach = 0.05f;  // how far either side the bones blend
+};
+float blended_bone(float y, const std::vector<Joint>& joints, int top_bone) {
+    int bone = top_bone;
+    for (const Joint& j : joints) {
+        if (y > j.y + j.reach) return static_cast<float>(bone);
+        if (y >= j.y - j.reach) {
+            const float t = (j.y + j.reach - y) / (2 * j.reach);
+            return bone_pair(j.above, j.below, t * t * (3 - 2 * t));
+        }
+        bone = j.below;
+    }
+    return static_cast<float>(bone);
+}
+Mesh limb(float x, float z, const std::vector<LimbRing>& rings, const std::vector<Joint>& joints, int top_bone,
+          const Color& paint, int segments = kLimb) {
+    std::vector<Ring> out;
+    for (const LimbRing& r : rings) out.push_back({{x, r.y, z}, {r.rx, r.rz}, blended_bone(r.y, joints, top_bone)});
+    return loft(out, kX, kZ, segments, paint);
+}
+// A left limb and its mirror image on the right-side bones.
+void limb_pair(Mesh& into, float x, float z, const std::vector<LimbRing>& rings, std::vector<Joint> joints, int top_bone,
+               const Color& paint, int segments = kLimb) {
+    append(into, limb(x, z, rings, joints, top_bone, paint, segments));
+    for (Joint& j : joints) j.above = mirror_bone(j.above), j.below = mirror_bone(j.below);
+    append(into, limb(-x, z, rings, joints, mirror_bone(top_bone), paint, segments));
+}
+
+// Keeps the triangles whose every corner passes `keep`: a shell trimmed to a hairline.
+template <class Keep>
+Mesh trimmed(const Mesh& m, Keep keep) {
+    Mesh out;
+    std::vector<int64_t> moved(m.vertices.size(), -1);
+    auto take = [&](uint32_t v) {
+        if (moved[v] < 0) {
+            moved[v] = static_cast<int64_t>(out.vertices.size());
+            out.vertices.push_back(m.vertices[v]);
+        }
+        out.indices.push_back(static_cast<uint32_t>(moved[v]));
+    };
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+        if (keep(m.vertices[a].position) && keep(m.vertices[b].position) && keep(m.vertices[c].position)) {
+            take(a);
+            take(b);
+            take(c);
+        }
+    }
+    return out;
+}
+
+// ----- the head -----------------------------------------------------------------------
+
+// The skull: an egg a little taller than wide, its centre above the neck, and a rounder
+// jaw in front below it. Distances on the face are measured on this shape.
+const Vec3 kSkull(0, 0.15f, 0);  // from the head bone
+constexpr float kSkullR = 0.145f;
+constexpr float kSkullTall = 1.07f;
+const Vec3 kJaw(0, 0.085f, 0.028f);
+constexpr float kJawR = 0.105f;
+
+// How far in front the face's surface lies at (x, y) from the head bone.
+float face_z(float x, float y) {
+    auto ellipsoid = [](Vec3 c, Vec3 r, float x, float y) {
+        const float dx = (x - c.x) / r.x, dy = (y - c.y) / r.y;
+        const float k = 1 - dx * dx - dy * dy;
+        return k > 0 ? c.z + r.z * std::sqrt(k) : -1.0f;
+    };
+    return std::max(ellipsoid(kSkull, {kSkullR, kSkullR * kSkullTall, kSkullR}, x, y),
+                    ellipsoid(kJaw, {kJawR, kJawR * 0.85f, kJawR}, x, y));
+}
+// A point on the face at (x, y), `out` in front of its surface.
+Vec3 on_face(float x, float y, float out = 0) { return at(Head, {x, y, face_z(x, y) + out}); }
+
+Mesh head_and_neck(const Look& l) {
+    Mesh m;
+    const Mesh ball = shapes::sphere(1, kRound, 7);
+    piece(m, ball, Head, at(Head, kSkull), l.skin, {kSkullR, kSkullR * kSkullTall, kSkullR});
+    piece(m, ball, Head, at(Head, kJaw), l.skin, {kJawR, kJawR * 0.85f, kJawR});
+    // Ears, and a nose a shade darker so that it reads from the front.
+    const Mesh small = shapes::sphere(1, kSmall, 3);
+    piece_pair(m, small, Head, at(Head, {-0.143f, 0.14f, -0.005f}), shade(l.skin, 0.94f), {0.022f, 0.038f, 0.03f});
+    piece(m, small, Head, on_face(0, 0.125f, -0.012f), shade(l.skin, 0.93f), {0.021f, 0.027f, 0.026f});
+    // The neck bends with the chest below it and the head above.
+    append(m, limb(0, 0, {{1.62f, 0.062f, 0.06f}, {1.55f, 0.064f, 0.062f}, {1.47f, 0.068f, 0.066f}, {1.42f, 0.07f, 0.068f}},
+                   {{1.58f, Head, Neck, 0.03f}, {1.48f, Neck, Chest, 0.04f}}, Head, l.skin));
+    return m;
+}
+
+Mesh face(const Look& l) {
+    Mesh m;
+    const Mesh ball = shapes::sphere(1, kLimb, 3);
+    // Big, friendly eyes: the white and a dark iris, as the portraits draw them.
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * 0.052f;
+        piece(m, ball, Head, on_face(x, 0.158f, -0.006f), Color::rgb(0xfbfbf7), {0.03f, 0.036f, 0.014f});
+        piece(m, ball, Head, on_face(x, 0.154f, 0.003f), blend(l.eyes, Color::rgb(0x15100d), 0.35f), {0.018f, 0.021f, 0.006f});
+        piece(m, shapes::box({1, 1, 1}), Head, on_face(x, 0.205f, -0.002f), l.brows, {0.056f, 0.014f, 0.016f},
+              {0, 0, side * -6.0f});
+    }
+    const Color lip = Color::rgb(0x7a2e2a);
+    const float mouth_out = l.beard == BeardStyle::Full ? 0.02f : 0.0f;
+    piece(m, shapes::box({1, 1, 1}), Head, on_face(0, 0.072f, mouth_out - 0.002f), lip, {0.058f, 0.013f, 0.012f});
+    return m;
+}
+
+// The beard on the jaw: a shell over the lower face (thin for stubble), a goatee on the
+// chin, a moustache over the lip.
+Mesh beard(const Look& l) {
+    Mesh m;
+    if (l.beard == BeardStyle::None) return m;
+    const Color c = l.beard_colour;
+    const Mesh ball = shapes::sphere(1, kRound, 7);
+    if (l.beard == BeardStyle::Full || l.beard == BeardStyle::Stubble) {
+        const float thick = l.beard == BeardStyle::Full ? 0.016f : 0.004f;
+        MeshBuilder b;
+        b.add(ball, place(at(Head, kJaw), Vec3(0), {kJawR + thick, (kJawR + thick) * 0.85f, kJawR + thick}), c, Head);
+        const Vec3 jaw = at(Head, kJaw);
+        // Below the cheekbones and in front of the ears, leaving a gap for the mouth.
+        append(m, trimmed(b.build(), [&](const Vec3& p) {
+                   const Vec3 d = p - jaw;
+                   const bool mouth = std::abs(d.x) < 0.032f && d.y > -0.04f && d.y < 0.0f && d.z > 0.05f;
+                   return d.y < 0.02f && d.z > -0.05f && !(l.beard == BeardStyle::Stubble && mouth);
+               }));
+    }
+    if (l.beard == BeardStyle::Goatee)
+        piece(m, ball, Head, on_face(0, 0.035f, -0.02f), c, {0.04f, 0.034f, 0.03f});
+    if (l.beard == BeardStyle::Full || l.beard == BeardStyle::Moustache)
+        piece(m, shapes::capsule(0.012f, 0.075f, kSmall, 2), Head, on_face(0, 0.088f, 0.008f), c, Vec3(1), {0, 0, 90});
+    return m;
 }
 
 // The haircut, on the head bone. Every cut starts from a cap that covers the crown and
-// the back of the head and slips behind the face below the hairline (the head is a
-// sphere of 0.14 round 0.145 above the neck); the showy cuts add their pieces to it.
-std::shared_ptr<const Mesh> hair_mesh(const Look& l) {
-    MeshBuilder m;
-    const Color hair = l.hair;
-    const Color dark = shade(hair, 0.85f);
-    auto piece = [&](const Mesh& part, const Vec3& from_head, const Vec3& euler, const Vec3& scale, const Color& c) {
-        m.add(part, place(at(Head, from_head), euler, scale), c, Head);
+// the back of the head down to a hairline over the forehead, the temples and the nape;
+// the showy cuts add their pieces to it.
+Mesh hair(const Look& l) {
+    Mesh m;
+    const Color dark = shade(l.hair, 0.82f);
+    const Mesh ball = shapes::sphere(1, kRound, 7);
+    const Mesh lump = shapes::sphere(1, kLimb, 4);  // the pieces a cut adds
+    const Vec3 skull = at(Head, kSkull);
+    // A dome over the skull whose edge runs along the hairline: high over the forehead,
+    // level with the tops of the ears at the temples, down to the nape behind.
+    auto cap = [&](float grow, const Color& c, float forehead = 0.065f) {
+        const float r = kSkullR + grow, tall = r * kSkullTall;
+        const Vec3 centre = skull + Vec3(0, 0.004f, -0.004f);
+        constexpr int kAround = 14, kDown = 6;
+        Mesh dome;
+        for (int i = 0; i <= kDown; ++i) {
+            for (int j = 0; j < kAround; ++j) {
+                const float around = 2 * glm::pi<float>() * static_cast<float>(j) / kAround;
+                const float front = std::cos(around);  // 1 over the forehead, -1 at the nape
+                const float line = front > 0 ? forehead * std::pow(front, 0.8f) : 0.09f * front;
+                const float down = std::acos(std::clamp(line / tall, -1.0f, 1.0f)) * static_cast<float>(i) / kDown;
+                const Vec3 dir(std::sin(down) * std::sin(around), std::cos(down), std::sin(down) * std::cos(around));
+                Vertex v;
+                v.position = centre + Vec3(dir.x * r, dir.y * tall, dir.z * r);
+                v.normal = glm::normalize(Vec3(dir.x / r, dir.y / tall, dir.z / r));
+                v.color = Vec4(c.r, c.g, c.b, c.a);
+                v.bone = static_cast<float>(Head);
+                dome.vertices.push_back(v);
+            }
+        }
+        for (int i = 0; i < kDown; ++i) {
+            for (int j = 0; j < kAround; ++j) {
+                const auto at_ = [](int ring, int k) { return static_cast<uint32_t>(ring * kAround + (k + kAround) % kAround); };
+                const uint32_t a = at_(i, j), b = at_(i, j + 1), cc = at_(i + 1, j), d = at_(i + 1, j + 1);
+                dome.indices.insert(dome.indices.end(), {a, cc, b, b, cc, d});
+            }
+        }
+        append(m, dome);
     };
-    const Mesh ball = shapes::sphere(1, kRound, 5);
-    auto cap = [&](float radius, const Color& c) {
-        piece(ball, {0, 0.172f, -0.024f}, Vec3(0), {radius, radius * 0.92f, radius}, c);
+    auto add = [&](const Mesh& part, const Vec3& from_head, const Vec3& scale, const Color& c, const Vec3& euler = Vec3(0)) {
+        piece(m, part, Head, at(Head, from_head), c, scale, euler);
     };
     switch (l.style) {
         case HairStyle::Bald: break;
-        case HairStyle::Buzz: piece(ball, {0, 0.165f, -0.02f}, Vec3(0), {0.146f, 0.134f, 0.146f}, blend(hair, l.skin, 0.35f)); break;
-        case HairStyle::Crop: cap(0.152f, hair); break;
+        // Shaved: the colour the portrait shows through the skin.
+        case HairStyle::Buzz: cap(0.004f, blend(l.skin, l.hair, 0.62f), 0.06f); break;
+        case HairStyle::Crop: cap(0.012f, l.hair); break;
         case HairStyle::SidePart:
-            cap(0.152f, hair);
-            piece(ball, {0.05f, 0.29f, 0.05f}, {0, 0, -12}, {0.1f, 0.04f, 0.08f}, dark);
+            cap(0.012f, l.hair);
+            add(lump, {0.045f, 0.285f, 0.075f}, {0.095f, 0.035f, 0.07f}, l.hair, {-15, 0, -14});
             break;
         case HairStyle::Quiff:
-            cap(0.152f, hair);
-            piece(ball, {0.01f, 0.3f, 0.075f}, {-25, 0, 0}, {0.1f, 0.055f, 0.075f}, hair);
+            cap(0.012f, l.hair);
+            // The quiff sweeps up and forward over the forehead.
+            add(lump, {0, 0.29f, 0.085f}, {0.085f, 0.05f, 0.075f}, l.hair, {-30, 0, 0});
+            add(lump, {0, 0.31f, 0.045f}, {0.075f, 0.04f, 0.06f}, dark, {-15, 0, 0});
             break;
         case HairStyle::Spiky:
-            cap(0.15f, hair);
-            for (int i = 0; i < 7; ++i) {
-                const float a = -60.0f + 20.0f * static_cast<float>(i);
-                const float rad = glm::radians(a);
-                piece(shapes::cone(0.034f, 0.11f, kLimb), {0.09f * std::sin(rad), 0.3f, 0.02f - 0.05f * std::cos(rad) * 0.5f},
-                      {-15, 0, -a * 0.6f}, Vec3(1), i % 2 ? dark : hair);
+            cap(0.01f, l.hair);
+            for (int i = 0; i < 9; ++i) {
+                const float a = glm::radians(-80.0f + 20.0f * static_cast<float>(i));
+                const Vec3 base(0.1f * std::sin(a), 0.275f - 0.02f * std::abs(std::sin(a)), 0.03f - 0.07f * std::cos(a) * 0.6f);
+                add(shapes::cone(0.035f, 0.1f, kSmall), base, Vec3(1), i % 2 ? dark : l.hair,
+                    {-20 + 15 * std::cos(a), 0, -glm::degrees(a) * 0.7f});
             }
             break;
         case HairStyle::Mohawk:
-            piece(ball, {0, 0.165f, -0.02f}, Vec3(0), {0.146f, 0.134f, 0.146f}, blend(hair, l.skin, 0.55f));
-            piece(ball, {0, 0.29f, -0.02f}, {-10, 0, 0}, {0.03f, 0.07f, 0.16f}, hair);
+            cap(0.004f, blend(l.skin, l.hair, 0.35f), 0.06f);
+            add(lump, {0, 0.285f, -0.01f}, {0.028f, 0.075f, 0.15f}, l.hair, {-12, 0, 0});
             break;
-        case HairStyle::Afro: piece(ball, {0, 0.23f, -0.06f}, Vec3(0), {0.19f, 0.171f, 0.19f}, hair); break;
+        case HairStyle::Afro:
+            add(ball, {0, 0.2f, -0.03f}, {0.2f, 0.185f, 0.19f}, l.hair);
+            cap(0.02f, l.hair, 0.055f);
+            break;
         case HairStyle::Bun:
-            cap(0.152f, hair);
-            piece(ball, {0, 0.33f, -0.07f}, Vec3(0), Vec3(0.062f), dark);
+            cap(0.01f, l.hair);
+            add(lump, {0, 0.325f, -0.035f}, Vec3(0.058f), dark);
             break;
-        case HairStyle::Long:
-            cap(0.154f, hair);
-            piece(ball, {0, 0.07f, -0.07f}, Vec3(0), {0.15f, 0.17f, 0.085f}, hair);
+        case HairStyle::Long: {
+            cap(0.014f, l.hair, 0.07f);
+            // It falls behind the head and over the ears to the jaw.
+            add(ball, {0, 0.1f, -0.065f}, {0.16f, 0.2f, 0.1f}, l.hair);
+            for (float side : {-1.0f, 1.0f})
+                add(lump, {side * 0.128f, 0.09f, -0.01f}, {0.045f, 0.12f, 0.085f}, l.hair, {0, 0, side * 6});
             break;
+        }
         case HairStyle::Curly:
-            cap(0.154f, hair);
-            for (int i = 0; i < 8; ++i) {
-                const float a = glm::radians(45.0f * static_cast<float>(i));
-                piece(ball, {0.1f * std::cos(a), 0.27f + 0.02f * std::sin(a * 3), -0.02f + 0.1f * std::sin(a)}, Vec3(0),
-                      Vec3(0.05f), i % 2 ? dark : hair);
+            cap(0.012f, l.hair);
+            for (int i = 0; i < 10; ++i) {
+                const float a = glm::radians(36.0f * static_cast<float>(i));
+                add(shapes::sphere(1, kSmall, 3), {0.1f * std::cos(a), 0.27f + 0.02f * std::sin(a * 3), -0.03f + 0.1f * std::sin(a)},
+                    Vec3(0.05f), i % 2 ? dark : l.hair);
             }
             break;
     }
     if (l.headband)
-        m.add(band(0.15f, 0.035f), place(at(Head, {0, 0.222f, -0.012f}), {-8, 0, 0}, {1, 1, 0.97f}), Color::rgb(0xf4f5f7), Head);
-    return m.share();
+        add(shapes::cylinder(kSkullR + 0.016f, 0.032f, kRound, false), {0, 0.215f, -0.01f}, Vec3(1), Color::rgb(0xf4f5f7),
+            {-10, 0, 0});
+    return m;
 }
 
+// ----- the body -----------------------------------------------------------------------
+
 struct ModelMeshes {
-    std::shared_ptr<const Mesh> jersey, shorts, socks, boots, hair, face, gloves, body;
+    std::shared_ptr<const Mesh> jersey, shorts, socks, boots, hair, face, gloves, body, beard;
 };
 
+std::shared_ptr<const Mesh> finished(Mesh m) {
+    m.changed();
+    return share(std::move(m));
+}
+
+// The jersey: a torso that bends at the waist and the chest, round shoulders on the arm
+// bones that cover the joint however the arm turns, sleeves, and the trim.
+Mesh jersey(const Look& l) {
+    Mesh m;
+    const std::vector<std::pair<float, Vec2>> torso = {
+        {0.9f, {0.0f, 0.0f}},     {0.91f, {0.158f, 0.113f}}, {0.96f, {0.168f, 0.12f}}, {1.06f, {0.175f, 0.124f}},
+        {1.18f, {0.195f, 0.132f}}, {1.30f, {0.212f, 0.138f}}, {1.39f, {0.215f, 0.133f}}, {1.45f, {0.19f, 0.117f}},
+        {1.49f, {0.12f, 0.088f}}, {1.50f, {0.072f, 0.07f}}};
+    const std::vector<Joint> waist = {{1.35f, Chest, Chest}, {1.17f, Chest, Spine, 0.07f}, {0.96f, Spine, Hips, 0.06f}};
+    std::vector<Ring> rings;
+    for (const auto& [y, half] : torso) rings.push_back({{0, y, 0}, half, blended_bone(y, waist, Chest), 2.6f});
+    append(m, loft(rings, kX, kZ, kRound, l.jersey));
+    // The collar's trim round the neck.
+    append(m, loft({{{0, 1.49f, 0}, {0.078f, 0.075f}, bone_pair(Chest, Neck, 0.2f)},
+                    {{0, 1.515f, 0}, {0.072f, 0.07f}, bone_pair(Chest, Neck, 0.4f)}},
+                   kX, kZ, kRound, l.accent));
+    const Mesh ball = shapes::sphere(1, kLimb, 4);
+    piece_pair(m, ball, ArmL, at(ArmL, {0.008f, -0.01f, 0}), l.jersey, {0.078f, 0.08f, 0.078f});
+    limb_pair(m, -0.235f, 0, {{1.41f, 0.076f, 0.075f}, {1.33f, 0.073f, 0.072f}, {1.25f, 0.07f, 0.068f}, {1.245f, 0.0f, 0.0f}},
+              {}, ArmL, l.jersey);
+    limb_pair(m, -0.235f, 0, {{1.27f, 0.073f, 0.071f}, {1.245f, 0.072f, 0.07f}}, {}, ArmL, l.accent);
+    return m;
+}
+
+Mesh shorts(const Look& l) {
+    Mesh m;
+    std::vector<Ring> hips;
+    for (const auto& [y, half] : std::vector<std::pair<float, Vec2>>{
+             {1.02f, {0.0f, 0.0f}}, {1.015f, {0.15f, 0.11f}}, {0.98f, {0.176f, 0.126f}}, {0.9f, {0.18f, 0.128f}},
+             {0.86f, {0.165f, 0.118f}}, {0.84f, {0.11f, 0.085f}}, {0.83f, {0.0f, 0.0f}}})
+        hips.push_back({{0, y, 0}, half, static_cast<float>(Hips), 2.6f});
+    append(m, loft(hips, kX, kZ, kRound, l.shorts));
+    // The legs of the shorts follow the thighs, their tops the hips.
+    limb_pair(m, -0.1f, 0, {{0.9f, 0.1f, 0.1f}, {0.8f, 0.098f, 0.097f}, {0.7f, 0.094f, 0.094f}, {0.69f, 0.0f, 0.0f}},
+              {{0.86f, Hips, ThighL, 0.05f}}, Hips, l.shorts);
+    return m;
+}
+
+Mesh socks(const Look& l) {
+    Mesh m;
+    limb_pair(m, -0.1f, 0,
+              {{0.44f, 0.068f, 0.068f}, {0.38f, 0.066f, 0.07f}, {0.28f, 0.058f, 0.062f}, {0.19f, 0.05f, 0.052f},
+               {0.12f, 0.052f, 0.054f}, {0.1f, 0.0f, 0.0f}},
+              {{0.15f, ShinL, FootL, 0.03f}}, ShinL, l.socks);
+    limb_pair(m, -0.1f, 0, {{0.45f, 0.07f, 0.07f}, {0.41f, 0.069f, 0.069f}, {0.405f, 0.0f, 0.0f}}, {}, ShinL, l.accent);
+    return m;
+}
+
+// Boots shaped as boots: a rounded heel, a low toe, a thin sole a touch wider than the
+// upper, and a collar that meets the sock.
+Mesh boots(const Look& l) {
+    Mesh m;
+    struct Section {
+        float z, top, half_width;
+    };
+    const Section upper[] = {{-0.08f, 0.07f, 0.0f},   {-0.07f, 0.11f, 0.036f}, {-0.03f, 0.13f, 0.047f},
+                             {0.04f, 0.1f, 0.05f},    {0.12f, 0.068f, 0.048f}, {0.18f, 0.05f, 0.034f},
+                             {0.2f, 0.035f, 0.0f}};
+    constexpr float kSole = 0.016f;
+    auto shoe = [&](float x, int foot) {
+        std::vector<Ring> rings, sole;
+        for (const Section& s : upper) {
+            const float half_h = (s.top - kSole) * 0.5f;
+            rings.push_back({{x, kSole + half_h, s.z}, {s.half_width, s.half_width > 0 ? half_h : 0}, static_cast<float>(foot), 3});
+            sole.push_back({{x, kSole * 0.5f, s.z + (s.z < 0 ? -0.005f : 0.005f)},
+                            {s.half_width > 0 ? s.half_width + 0.005f : 0, s.half_width > 0 ? kSole * 0.5f : 0},
+                            static_cast<float>(foot), 4});
+        }
+        append(m, loft(rings, kX, kY, kLimb + 1, l.boots));
+        append(m, loft(sole, kX, kY, kSmall, Color::rgb(0xe9ecef)));
+    };
+    shoe(-0.1f, FootL);
+    shoe(0.1f, FootR);
+    // The collar round the ankle, bending with it into the sock.
+    limb_pair(m, -0.1f, -0.01f, {{0.16f, 0.056f, 0.058f}, {0.12f, 0.058f, 0.06f}, {0.1f, 0.055f, 0.06f}},
+              {{0.15f, ShinL, FootL, 0.02f}}, ShinL, l.boots);
+    return m;
+}
+
+// The skin: the head and neck, arms that bend at the elbow and the wrist into hands,
+// and legs from under the shorts over the knee into the socks.
+Mesh body(const Look& l) {
+    Mesh m = head_and_neck(l);
+    limb_pair(m, -0.235f, 0,
+              {{1.3f, 0.056f, 0.055f}, {1.2f, 0.054f, 0.053f}, {1.13f, 0.051f, 0.05f}, {1.04f, 0.05f, 0.049f},
+               {0.95f, 0.045f, 0.044f}, {0.9f, 0.04f, 0.04f}, {0.88f, 0.0f, 0.0f}},
+              {{1.13f, ArmL, ForearmL, 0.05f}, {0.9f, ForearmL, HandL, 0.025f}}, ArmL, l.skin);
+    // A mitten of a hand, its palm towards the leg.
+    limb_pair(m, -0.235f, 0.004f,
+              {{0.9f, 0.034f, 0.042f}, {0.86f, 0.033f, 0.05f}, {0.8f, 0.03f, 0.05f}, {0.76f, 0.026f, 0.042f},
+               {0.735f, 0.0f, 0.0f}},
+              {}, HandL, l.skin);
+    limb_pair(m, -0.1f, 0,
+              {{0.8f, 0.082f, 0.082f}, {0.7f, 0.078f, 0.078f}, {0.6f, 0.07f, 0.07f}, {0.5f, 0.062f, 0.064f},
+               {0.44f, 0.06f, 0.064f}, {0.4f, 0.058f, 0.062f}},
+              {{0.5f, ThighL, ShinL, 0.05f}}, ThighL, l.skin);
+    return m;
+}
+
+// The goalkeeper's gloves: big padded mittens with a cuff.
+Mesh gloves(const Look& l) {
+    Mesh m;
+    limb_pair(m, -0.235f, 0.004f,
+              {{0.93f, 0.05f, 0.05f}, {0.89f, 0.05f, 0.054f}, {0.86f, 0.046f, 0.062f}, {0.8f, 0.043f, 0.062f},
+               {0.755f, 0.036f, 0.052f}, {0.725f, 0.0f, 0.0f}},
+              {{0.9f, ForearmL, HandL, 0.025f}}, ForearmL, l.gloves);
+    limb_pair(m, -0.235f, 0.004f, {{0.935f, 0.052f, 0.052f}, {0.905f, 0.052f, 0.052f}}, {{0.9f, ForearmL, HandL, 0.025f}},
+              ForearmL, shade(l.jersey, 0.8f));
+    return m;
+}
+
 ModelMeshes make_meshes(const Look& l) {
-    // Chunky, friendly proportions: a big head, round limbs, boots a size too large.
-    ModelMeshes out;
-    {
-        MeshBuilder m;
-        m.add(shapes::capsule(0.185f, 0.64f, kRound, 2), place(at(Spine, {0, 0.15f, 0}), Vec3(0), {1.08f, 1, 0.75f}), l.jersey, Spine);
-        m.add(band(0.075f, 0.05f), place(at(Neck, {0, -0.025f, 0})), l.accent, Chest);
-        add_limb_pair(m, band(0.074f, 0.2f), ArmL, at(ArmL, {0, -0.04f, 0}), l.jersey);
-        add_limb_pair(m, band(0.076f, 0.03f), ArmL, at(ArmL, {0, -0.14f, 0}), l.accent);
-        // A band of the accent colour across the chest.
-        m.add(shapes::box({0.4f, 0.04f, 0.29f}), place(at(Chest, {0, 0.02f, 0})), l.accent, Chest);
-        Mesh jersey = m.build();
-        split_bone(jersey, Spine, Chest, at(Chest).y - 0.04f);
-        out.jersey = share(std::move(jersey));
-    }
-    {
-        MeshBuilder m;
-        m.add(shapes::capsule(0.17f, 0.32f, kRound, 1), place(at(Hips, {0, -0.02f, 0}), Vec3(0), {1.08f, 0.6f, 0.76f}), l.shorts, Hips);
-        add_limb_pair(m, band(0.092f, 0.24f), ThighL, at(ThighL, {0, -0.11f, 0}), l.shorts);
-        out.shorts = m.share();
-    }
-    {
-        MeshBuilder m;
-        add_limb_pair(m, piece(0.064f, 0.34f), ShinL, at(ShinL, {0, -0.2f, 0}), l.socks);
-        add_limb_pair(m, band(0.067f, 0.045f), ShinL, at(ShinL, {0, -0.06f, 0}), l.accent);
-        out.socks = m.share();
-    }
-    {
-        MeshBuilder m;
-        add_limb_pair(m, shapes::sphere(1, kLimb, 3), FootL, at(FootL, {0, -0.035f, 0.05f}), l.boots, {0.07f, 0.06f, 0.145f});
-        add_limb_pair(m, shapes::box({0.13f, 0.022f, 0.29f}), FootL, at(FootL, {0, -0.085f, 0.05f}), Color::rgb(0xe9ecef));
-        out.boots = m.share();
-    }
-    out.hair = hair_mesh(l);
-    {
-        MeshBuilder m;
-        const Color eye = Color::rgb(0x20232a);
-        add_limb_pair(m, shapes::sphere(0.022f, 4, 2), Head, at(Head, {-0.05f, 0.155f, 0.127f}), eye);
-        add_limb_pair(m, shapes::box({0.05f, 0.012f, 0.014f}), Head, at(Head, {-0.05f, 0.193f, 0.131f}), shade(l.hair, 0.9f));
-        m.add(shapes::box({0.05f, 0.01f, 0.014f}), place(at(Head, {0, 0.085f, 0.132f})), shade(l.skin, 0.6f), Head);
-        out.face = m.share();
-    }
-    {
-        MeshBuilder m;
-        add_limb_pair(m, shapes::sphere(0.072f, kLimb, 3), HandL, at(HandL, {0, -0.045f, 0}), l.gloves);
-        add_limb_pair(m, band(0.062f, 0.05f), ForearmL, at(ForearmL, {0, -0.23f, 0}), shade(l.jersey, 0.8f));
-        out.gloves = m.share();
-    }
-    {
-        MeshBuilder m;
-        m.add(shapes::sphere(0.14f, kRound, 6), place(at(Head, {0, 0.145f, 0}), Vec3(0), {1, 1.05f, 1}), l.skin, Head);
-        add_limb_pair(m, shapes::sphere(0.034f, 4, 2), Head, at(Head, {-0.139f, 0.14f, 0}), l.skin);
-        m.add(shapes::sphere(0.025f, 4, 2), place(at(Head, {0, 0.125f, 0.138f})), shade(l.skin, 0.95f), Head);
-        m.add(band(0.062f, 0.14f), place(at(Neck, {0, 0.04f, 0})), l.skin, Neck);
-        add_limb_pair(m, limb(0.058f, 0.2f), ArmL, at(ArmL, {0, -0.17f, 0}), l.skin);
-        add_limb_pair(m, limb(0.054f, 0.27f), ForearmL, at(ForearmL, {0, -0.125f, 0}), l.skin);
-        add_limb_pair(m, shapes::sphere(0.062f, 5, 3), HandL, at(HandL, {0, -0.045f, 0}), l.skin, {0.9f, 1.1f, 1});
-        add_limb_pair(m, piece(0.072f, 0.2f), ThighL, at(ThighL, {0, -0.3f, 0}), l.skin);
-        out.body = m.share();
-    }
-    return out;
+    return {finished(jersey(l)), finished(shorts(l)), finished(socks(l)), finished(boots(l)), finished(hair(l)),
+            finished(face(l)),   finished(gloves(l)), finished(body(l)),  finished(beard(l))};
 }
 
 Material kit_material(const char* name) {
@@ -505,7 +823,7 @@ Material kit_material(const char* name) {
     m.shading = Shading::Vertex;
     m.name = name;
     m.specular = 0;  // matt cloth and skin; the rim light gives them their roundness
-    m.rim = 0.22f;
+    m.rim = 0.16f;
     return m;
 }
 
@@ -521,6 +839,17 @@ std::optional<HairStyle> hair_style_named(const std::string& name) {
         {"long", HairStyle::Long},     {"curly", HairStyle::Curly}};
     const auto it = styles.find(name);
     if (it == styles.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<BeardStyle> beard_style_named(const std::string& name) {
+    static const std::map<std::string, BeardStyle> beards = {{"none", BeardStyle::None},
+                                                             {"stubble", BeardStyle::Stubble},
+                                                             {"full", BeardStyle::Full},
+                                                             {"moustache", BeardStyle::Moustache},
+                                                             {"goatee", BeardStyle::Goatee}};
+    const auto it = beards.find(name);
+    if (it == beards.end()) return std::nullopt;
     return it->second;
 }
 
@@ -579,9 +908,20 @@ PlayerModelKit make_player_model_kit() { return {make_player_controller(), share
 Object& build_player_model(Engine& engine, const PlayerModelKit& kit, const std::string& name, int play_pos,
                            uint64_t seed, const PlayerLooks& looks) {
     Look look = look_for(play_pos, seed);
-    if (looks.skin) look.skin = *looks.skin;
-    if (looks.hair) look.hair = *looks.hair;
+    auto take = [](Color& into, const std::optional<Color>& from) {
+        if (from) into = *from;
+    };
+    take(look.skin, looks.skin);
+    take(look.hair, looks.hair);
+    take(look.eyes, looks.eyes);
+    take(look.brows, looks.brows);
+    take(look.jersey, looks.shirt);
+    take(look.accent, looks.trim);
+    take(look.shorts, looks.shorts);
+    take(look.socks, looks.socks);
+    look.beard_colour = looks.beard_colour.value_or(look.hair);
     if (looks.style) look.style = *looks.style;
+    look.beard = looks.beard;
     look.headband = looks.headband;
     Object& root = engine.create_template(name);
     Object& performer = engine.create_object("Performer", &root);
@@ -622,6 +962,7 @@ Object& build_player_model(Engine& engine, const PlayerModelKit& kit, const std:
     skinned("Face", meshes.face, kit_material("Face"));
     skinned("Gloves", meshes.gloves, kit_material("Gloves")).set_active(play_pos == 3);
     skinned("Body", meshes.body, kit_material("Skin"));
+    skinned("Beard", meshes.beard, kit_material("Beard")).set_active(look.beard != BeardStyle::None);
 
     performer.add_component<Animator>(kit.controller);
     performer.add_component<BlobShadow>(0.42f, 0.32f).set_ground(0, true);
@@ -646,10 +987,24 @@ std::vector<PlayerLooks> portrait_looks(Resources& resources) {
         const nlohmann::json looks = nlohmann::json::parse(read_text_file(*file));
         auto colour = [](const nlohmann::json& c) { return Color(c.at(0), c.at(1), c.at(2)); };
         for (const auto& l : looks) {
-            PlayerLooks look{colour(l.at("skin")), colour(l.at("hair")), std::nullopt, l.value("headband", false)};
+            PlayerLooks look;
+            look.skin = colour(l.at("skin"));
+            look.hair = colour(l.at("hair"));
+            look.headband = l.value("headband", false);
             // An older file names no haircut, only whether there is (almost) none.
             look.style = l.contains("style") ? hair_style_named(l.at("style").get<std::string>())
                                              : (l.value("bald", false) ? HairStyle::Bald : HairStyle::Crop);
+            look.beard = beard_style_named(l.value("beard", std::string("none"))).value_or(BeardStyle::None);
+            auto optional_colour = [&](const char* key, std::optional<Color>& into) {
+                if (l.contains(key)) into = colour(l.at(key));
+            };
+            optional_colour("beardColour", look.beard_colour);
+            optional_colour("eyes", look.eyes);
+            optional_colour("brows", look.brows);
+            optional_colour("shirt", look.shirt);
+            optional_colour("trim", look.trim);
+            optional_colour("shorts", look.shorts);
+            optional_colour("socks", look.socks);
             out.push_back(look);
         }
     } catch (const std::exception& e) {

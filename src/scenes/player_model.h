@@ -9,6 +9,7 @@
 //           [1] Jersey  [2] Shorts  [3] Socks  [4] Boots  [5] Hair  [6] Face  [7] Gloves
 //           [8] Body              skin; its material's colour is the skin tint (white =
 //                                 natural), this model's own
+//           [9] Beard             shown when he has one
 //     [1] Ball                    the model's own ball, hidden until a drill shows it
 //
 // Models stand on the root's origin facing +z, about 1.85 units tall.
@@ -61,17 +62,24 @@ struct PlayerModelKit {
 };
 PlayerModelKit make_player_model_kit();
 
-// The haircuts of the portraits, in the art's own names ("crop", "quiff", ...).
+// The haircuts and beards of the portraits, in the art's own names ("crop", "quiff", ...;
+// "none", "stubble", "full", "moustache", "goatee").
 enum class HairStyle { Crop, Quiff, Spiky, Afro, Buzz, Mohawk, SidePart, Bald, Bun, Long, Curly };
 std::optional<HairStyle> hair_style_named(const std::string& name);
+enum class BeardStyle { None, Stubble, Full, Moustache, Goatee };
+std::optional<BeardStyle> beard_style_named(const std::string& name);
 
-// The face of a player as his card shows it: skin and hair colours, the haircut, and a
-// headband. Whatever is unset is picked by the model's seed.
+// A player as his card shows him, from the description his portrait is drawn from: skin,
+// hair and its cut, beard, eyes, brows, headband, and the kit. Whatever is unset is picked
+// by the model's seed (the face) or by his position (the kit).
 struct PlayerLooks {
     std::optional<tl::Color> skin;
     std::optional<tl::Color> hair;
     std::optional<HairStyle> style;
     bool headband = false;
+    BeardStyle beard = BeardStyle::None;
+    std::optional<tl::Color> beard_colour, eyes, brows;
+    std::optional<tl::Color> shirt, trim, shorts, socks;
 };
 
 // One model template (in the engine's template store) in the kit of `play_pos`; the seed
@@ -85,8 +93,8 @@ std::array<tl::Object*, 5> player_limb_anchors(tl::Object& model);
 
 // Builds one template per roster entry from the playing positions, seeded by index, and
 // registers them as "Models/Player<i>"; also the ball materials "Balls/Plain",
-// "Balls/Water" and "Balls/Gold". Where the art generator wrote "Cards/Looks.json", each
-// model takes the skin, hair and headband of his portrait.
+// "Balls/Water" and "Balls/Gold". Each model wears his entry of "Cards/Looks.json", the
+// description the art generator drew his portrait from.
 void register_player_models(tl::Engine& engine, tl::Resources& resources, const std::vector<int>& play_positions,
                             uint64_t seed);
 

@@ -32,7 +32,7 @@ tl::Object& build_result_banner(tl::Engine& engine) {
 
     tl::Object& none = kit::place(card, "NoCoins", {0.5f, 0}, {0, 40}, {760, 120});
     none.rect()->set_pivot({0.5f, 0});
-    kit::label(none, "NO COINS THIS TIME", 52, kit::colors::grey, tl::TextAnchor::MiddleCenter, true);
+    kit::label(none, "NO COINS THIS TIME", 52, kit::colors::muted, tl::TextAnchor::MiddleCenter, true);
 
     root.add_component<MatchResultBanner>();
     root.set_active(false);

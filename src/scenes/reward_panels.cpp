@@ -103,14 +103,14 @@ void build_victory(tl::Object& canvas) {
     tl::Object& title = place(body, "Title", {0.5f, 1}, {0, -140}, {860, 120});
     label(title, "VICTORY!", 104, ink, tl::TextAnchor::MiddleCenter, true);
     tl::Object& caption = place(body, "Caption", {0.5f, 1}, {0, -255}, {860, 60});
-    label(caption, "LEVEL REWARD", 42, colors::grey, tl::TextAnchor::MiddleCenter, true);
+    label(caption, "LEVEL REWARD", 42, colors::muted, tl::TextAnchor::MiddleCenter, true);
     tl::Object& plate = place(body, "RewardPlate", {0.5f, 1}, {0, -325}, {480, 150});
     panel(plate, colors::night, 75, false).set_pointer_target(false);
     tl::Object& coin = place(plate, "Coin", {0, 0.5f}, {80, 0}, {116, 116});
     coin.rect()->set_pivot({0.5f, 0.5f});
     image(coin, "UI/Coin");
     tl::Object& hint = place(body, "BonusHint", {0.5f, 1}, {0, -492}, {860, 56});
-    label(hint, "CLAIM ON x5 FOR FIVE TIMES THE COINS", 36, colors::grey, tl::TextAnchor::MiddleCenter, true);
+    label(hint, "CLAIM ON x5 FOR FIVE TIMES THE COINS", 36, colors::muted, tl::TextAnchor::MiddleCenter, true);
 
     tl::Object& trophy = place(content, "Trophy", {0.5f, 0.5f}, {0, 610}, {kTrophy, kTrophy});
     trophy.rect()->set_pivot({0.5f, 0.5f});
@@ -165,7 +165,7 @@ void build_lose(tl::Object& canvas) {
     tl::Object& title = place(body, "Title", {0.5f, 1}, {0, -130}, {820, 120});
     label(title, "LEVEL FAILED", 92, ink, tl::TextAnchor::MiddleCenter, true);
     tl::Object& words = place(body, "Message", {0.5f, 1}, {0, -270}, {760, 160});
-    label(words, "So close! The lads want another go.", 48, colors::grey, tl::TextAnchor::MiddleCenter).set_wrap(true);
+    label(words, "So close! The lads want another go.", 48, colors::muted, tl::TextAnchor::MiddleCenter).set_wrap(true);
 
     tl::Object& retry = place(root, "Retry", {0.5f, 0.5f}, {0, -190}, {600, 170});
     retry.rect()->set_pivot({0.5f, 0.5f});

@@ -10,7 +10,10 @@
 #include "platform/core/service.h"
 #include "platform/io/resources.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/model_view.h"
+#include "platform/ui/outline.h"
 #include "platform/ui/sprite.h"
 #include "scenes/camera_gate.h"
 #include "scenes/training_field.h"
@@ -40,9 +43,19 @@ void build_purchase_camera(tl::Engine& engine, tl::RawImage& shown_in, tl::Objec
     auto& cam = camera.add_component<tl::Camera>();
     cam.set_field_of_view(36);
     cam.set_depth(-1);
-    camera.add_component<tl::ModelView>(static_cast<int>(kModelViewSize.x), static_cast<int>(kModelViewSize.y),
-                                        kModelLayer, kStage)
-        .show_in(shown_in);
+    auto& view = camera.add_component<tl::ModelView>(static_cast<int>(kModelViewSize.x), static_cast<int>(kModelViewSize.y),
+                                                     kModelLayer, kStage);
+    view.show_in(shown_in);
+    // He celebrates on a round stage, his shadow under him; only this camera sees it.
+    view.also_draw(kStageLayer);
+    tl::Object& floor = engine.create_object("PurchaseStage");
+    tl::MeshBuilder disc;
+    disc.add(tl::shapes::cylinder(0.52f, 0.06f, 28), tl::place({0, -0.032f, 0}), tl::Color::rgb(0x4a8cc0));
+    disc.add(tl::shapes::cylinder(0.58f, 0.05f, 28), tl::place({0, -0.04f, 0}), colors::gold);
+    tl::Material stage;
+    stage.specular = 0.1f;
+    stage.shading = tl::Shading::Vertex;
+    floor.add_component<tl::MeshRenderer>(disc.share(), stage).set_layer(kStageLayer);
     tl::Ref<tl::Object> screen = body;
     camera.add_component<CameraGate>().when = [screen] {
         return screen && screen->active_in_hierarchy() && screen->lossy_scale().x > 0.01f;
@@ -157,7 +170,7 @@ tl::Text& build_market(tl::Object& shop) {
     for (int i = 0; i < 4; ++i) build_offer(offers, names[i], spots[i], static_cast<PositionEnum>(i));
 
     tl::Object& note = place(body, "Note", {0.5f, 0}, {0, 46}, {900, 50});
-    label(note, "Prices rise with every win", 36, colors::grey, tl::TextAnchor::MiddleCenter);
+    label(note, "Prices rise with every win", 36, colors::muted, tl::TextAnchor::MiddleCenter);
     return balance;
 }
 
@@ -168,9 +181,10 @@ std::pair<tl::Button&, tl::Text&> build_prompt(tl::Object& shop) {
     backdrop(prompt_bg);
     tl::Object& prompt = place(prompt_bg, "Prompt", {0.5f, 0.5f}, {0, 0}, {900, 700});
     prompt.rect()->set_pivot({0.5f, 0.5f});
-    panel(prompt, paper, 52, true);
+    // Dark, so that the name's bright green and the price's blue read clearly on it.
+    panel(prompt, colors::night, 52, true);
     tl::Object& question = place(prompt, "Question", {0.5f, 0.5f}, {0, 80}, {780, 260});
-    auto& text = label(question, "", 54, ink, tl::TextAnchor::MiddleCenter);
+    auto& text = label(question, "", 54, paper, tl::TextAnchor::MiddleCenter);
     text.set_wrap(true);
     text.set_sprite_set(coin_sprites());
     tl::Object& badge = place(prompt, "Badge", {0.5f, 1}, {0, 80}, {170, 170});
@@ -183,7 +197,7 @@ std::pair<tl::Button&, tl::Text&> build_prompt(tl::Object& shop) {
     tl::Object& decline = place(prompt, "Decline", {0.5f, 0}, {190, 60}, {340, 130});
     button(decline, "NO", colors::red, [] { NewShopPanel::instance->CloseBuyPrompt(); }, 56);
     tl::Object& short_of = place(prompt, "ShortOfCoins", {0.5f, 0}, {0, 212}, {800, 64});
-    tl::Text& words = label(short_of, "", 40, colors::red, tl::TextAnchor::MiddleCenter, true);
+    tl::Text& words = label(short_of, "", 40, tl::Color::rgb(0xFF7A63), tl::TextAnchor::MiddleCenter, true);
     words.set_sprite_set(coin_sprites());
     short_of.set_active(false);
     return {yes, words};
@@ -237,6 +251,10 @@ void build_purchase(tl::Object& shop) {
     auto& face = panel(card, colors::cream, 44, true);
     face.shadow.offset = {0, -14};
     face.shadow.softness = 26;
+    // Framed in gold like the cards on the pitch.
+    auto& frame = card.add_component<tl::Outline>();
+    frame.color = colors::gold;
+    frame.distance = {9, 9};
     tl::Object& pic = place(card, "Picture", {0.5f, 1}, {0, -70}, {360, 430});
     pic.rect()->set_pivot({0.5f, 1});
     image(pic, "").preserve_aspect = true;

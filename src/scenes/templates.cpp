@@ -32,7 +32,9 @@ void card_template(tl::Engine& engine, tl::Resources& resources) {
     root.add_component<Card>();
 
     tl::Object& name = kit::place(root, "Name", {0.5f, 0}, {0, 12}, {kCardWidth - 16, 40});
-    kit::label(name, "", 25, ink, tl::TextAnchor::MiddleCenter, true).set_auto_size(16);
+    // One size for every name on every card (the longest of the squad fits it); a longer
+    // one shrinks to fit.
+    kit::label(name, "", 19, ink, tl::TextAnchor::MiddleCenter, true).set_auto_size(14);
     tl::Object& overall = kit::place(root, "Overall", {0, 1}, {10, -6}, {80, 58});
     kit::label(overall, "", 48, ink, tl::TextAnchor::UpperLeft, true);
     tl::Object& badge = kit::place(root, "Badge", {1, 1}, {-10, -10}, {58, 58});
@@ -67,7 +69,7 @@ void player_bar_template(tl::Engine& engine, tl::Resources& resources) {
     tl::Object& overall = kit::place(parts, "Overall", {1, 0.5f}, {-30, 10}, {120, 80});
     kit::label(overall, "", 58, ink, tl::TextAnchor::MiddleRight, true);
     tl::Object& exp = kit::place(parts, "Experience", {0, 0.5f}, {230, -36}, {380, 44});
-    kit::label(exp, "", 32, kit::colors::grey, tl::TextAnchor::MiddleLeft);
+    kit::label(exp, "", 32, kit::colors::muted, tl::TextAnchor::MiddleLeft);
 
     tl::Object& lock = kit::fill(root, "Lock");
     auto& shade = kit::panel(lock, tl::Color(0.08f, 0.1f, 0.14f, 0.55f), 26, false);
@@ -79,23 +81,23 @@ void player_bar_template(tl::Engine& engine, tl::Resources& resources) {
 
 // The floating level-up label: the coin reward on a pill (child 0, its label child 0,
 // with the coin inline), "LEVEL UP!" (child 1) and the new level (child 2) on a dark
-// plate. It hangs from its top edge, so that as it grows it stays below the screen's
-// header and its experience bar.
+// plate. It hangs from its top edge, just below the effort gauge, and grows to twice
+// this size: so that at its largest it still ends above the trained player's head.
 void level_up_template(tl::Engine& engine, tl::Resources& resources) {
-    tl::Object& root = ui_template(engine, "LevelUpText", {330, 190});
+    tl::Object& root = ui_template(engine, "LevelUpText", {240, 130});
     root.rect()->set_pivot({0.5f, 1});
-    kit::panel(root, kit::colors::night.with_alpha(0.9f), 34, true).set_pointer_target(false);
-    tl::Object& ribbon = kit::place(root, "Ribbon", {0.5f, 0}, {0, 14}, {210, 54});
-    kit::panel(ribbon, kit::colors::orange, 27, false).set_pointer_target(false);
-    tl::Object& text = kit::fill(ribbon, "Label", 8, 4, 8, 4);
-    auto& t = kit::label(text, "", 38, paper, tl::TextAnchor::MiddleCenter, true);
+    kit::panel(root, kit::colors::night.with_alpha(0.9f), 24, true).set_pointer_target(false);
+    tl::Object& ribbon = kit::place(root, "Ribbon", {0.5f, 0}, {0, 9}, {150, 38});
+    kit::panel(ribbon, kit::colors::orange, 19, false).set_pointer_target(false);
+    tl::Object& text = kit::fill(ribbon, "Label", 6, 3, 6, 3);
+    auto& t = kit::label(text, "", 27, paper, tl::TextAnchor::MiddleCenter, true);
     auto set = std::make_shared<tl::SpriteSet>();
     set->sprites.push_back(resources.get<tl::Sprite>("UI/Coin"));
     t.set_sprite_set(set);
-    tl::Object& title = kit::place(root, "Title", {0.5f, 1}, {0, -10}, {310, 58});
-    kit::label(title, "LEVEL UP!", 50, kit::colors::gold, tl::TextAnchor::MiddleCenter, true);
-    tl::Object& level = kit::place(root, "Level", {0.5f, 0.5f}, {0, 2}, {310, 40});
-    kit::label(level, "", 34, paper, tl::TextAnchor::MiddleCenter, true);
+    tl::Object& title = kit::place(root, "Title", {0.5f, 1}, {0, -7}, {226, 42});
+    kit::label(title, "LEVEL UP!", 36, kit::colors::gold, tl::TextAnchor::MiddleCenter, true);
+    tl::Object& level = kit::place(root, "Level", {0.5f, 0.5f}, {0, 2}, {226, 28});
+    kit::label(level, "", 24, paper, tl::TextAnchor::MiddleCenter, true);
     resources.add_template("Templates/LevelUpText", root);
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/training_field.h"
 
+#include <cmath>
 #include <memory>
 
 #include "platform/core/engine.h"
@@ -9,7 +10,9 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model_view.h"
+#include "scenes/camera_dolly.h"
 #include "scenes/camera_gate.h"
+#include "scenes/stands.h"
 #include "scenes/ui_kit.h"
 #include "training/camera_controller.h"
 #include "training/game_field.h"
@@ -66,35 +69,11 @@ tl::Object& build_stadium(tl::Engine& engine, tl::Object& root, GameField& field
     net.transparent = true;
     solid(engine, stadium, "Net", tl::share(tl::shapes::box({7.3f, 2.4f, 0.05f})), net, {0, 1.2f, -1.6f});
 
-    // The stands: tiers of seats with a crowd, merged into one mesh per stand, and
-    // advertising boards round the pitch.
-    tl::Random crowd_random(11);
-    const tl::Color shirts[6] = {tl::Color::rgb(0xf0473e), tl::Color::rgb(0x2f7be5), tl::Color::rgb(0xffc83d),
-                                 tl::Color::rgb(0xf4f6f2), tl::Color::rgb(0x22b567), tl::Color::rgb(0x1e2430)};
-    auto stand = [&](float length) {
-        // The pitch never sees a back (-z), nor the fans' undersides (on their seats).
-        const tl::Vec3 back(0, 0, -1), down(0, -1, 0);
-        const tl::Mesh tier_box = tl::shapes::box_without({length, 1.1f, 1.4f}, {back});
-        const tl::Mesh body = tl::shapes::box_without({0.42f, 0.55f, 0.3f}, {back, down});
-        const tl::Mesh head = tl::shapes::box_without({0.24f, 0.24f, 0.24f}, {back});
-        tl::MeshBuilder b;
-        for (int tier = 0; tier < 5; ++tier) {
-            const float y = 0.6f + tier * 1.1f, z = -tier * 1.4f;
-            b.add(tier_box, tl::place({0, y - 0.55f, z}), tl::Color::rgb(0x5b6474));
-            for (float x = -length * 0.5f + 0.5f; x < length * 0.5f; x += 0.7f) {
-                if (crowd_random.range(0, 10) < 2) continue;  // an empty seat
-                const tl::Color shirt = shirts[crowd_random.range(0, 6)];
-                b.add(body, tl::place({x, y + 0.28f, z + 0.2f}), shirt);
-                b.add(head, tl::place({x, y + 0.68f, z + 0.2f}), tl::Color::rgb(0xe9b48b));
-            }
-        }
-        b.add(tl::shapes::box({length, 0.4f, 8}), tl::place({0, 6.6f, -2.6f}), tl::Color::rgb(0xe8ecf2));
-        return b.share();
-    };
+    // The stands, one mesh each, and advertising boards round the pitch.
     const tl::Material seats = plain(tl::Color::white(), 0.05f);
-    solid(engine, stadium, "StandBack", stand(70), seats, {0, 0, -9});
-    solid(engine, stadium, "StandLeft", stand(70), seats, {-27, 0, 20}, {0, 90, 0});
-    solid(engine, stadium, "StandRight", stand(70), seats, {27, 0, 20}, {0, -90, 0});
+    add_stand(engine, stadium, "StandBack", seats, 70, 5, 0.6f, 11, {0, 0, -9}, tl::Vec3(0));
+    add_stand(engine, stadium, "StandLeft", seats, 70, 5, 0.6f, 12, {-27, 0, 20}, {0, 90, 0});
+    add_stand(engine, stadium, "StandRight", seats, 70, 5, 0.6f, 13, {27, 0, 20}, {0, -90, 0});
     tl::MeshBuilder boards;
     for (int i = 0; i < 14; ++i) {
         const tl::Color c = i % 2 ? tl::Color::rgb(0x2f7be5) : tl::Color::rgb(0xff8a1f);
@@ -153,8 +132,11 @@ void build_training_field(tl::Engine& engine) {
     camera.set_local_euler({12, 180, 0});
     auto& cam = camera.add_component<tl::Camera>();
     cam.set_field_of_view(60);
+    cam.set_culling_mask(~(1u << kStageLayer));
     cam.set_background(tl::Color::rgb(0x8fd3ff));
     camera.add_component<CameraController>();
+    // Where the camera looks: a player's middle at the centre spawn.
+    camera.add_component<CameraDolly>().subject = {0, 2.3f - 6.8f * std::tan(glm::radians(12.0f)), 0};
     camera.add_component<CameraGate>().when = [] {
         const tl::Object* ui = tl::engine().find_path("Canvas/UIMain");
         return !ui || !ui->active_in_hierarchy();

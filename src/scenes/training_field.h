@@ -11,3 +11,5 @@ void build_training_field(tl::Engine& engine);
 
 // The render layer of the player models: the card camera draws only this layer.
 inline constexpr int kModelLayer = 5;
+// The stage the purchase screen's camera shows a new signing on, which no other camera draws.
+inline constexpr int kStageLayer = 6;

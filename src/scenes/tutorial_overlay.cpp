@@ -1,6 +1,7 @@
 #include "scenes/tutorial_overlay.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/io/resources.h"
@@ -30,9 +31,15 @@ struct StepLook {
     const char* name;
     std::string text;
     const char* target = nullptr;  // path of the object the ring sits on; none: no ring
-    float ring = 0;                // ring diameter: mostly twice the press reach, so it shows it
-    float textY = 0.5f;            // the text box's centre, as a share of the height from the bottom
+    float ring = 0;                // ring diameter where no object is ringed; 0: no ring
+    // What the ring goes round where the step places it itself; what stays bright besides
+    // the ringed object (the pop-up it lies on, where the finger takes it).
+    const char* ringed = nullptr;
+    std::vector<const char*> lit = {};
+    float textY = 0.5f;            // its place upwards: 0 on the bottom edge, 1 on the top, 0.5 centred
     float textHeight = 300;
+    float textX = 0.5f;            // the box's place across: 0 at the left edge, 1 at the right
+    float textWidth = 900;
     // The finger's turn (degrees, counter-clockwise from pointing up) and where its tip
     // rests from the target's centre: targets at the screen's edge are pointed at from
     // inside the screen.
@@ -40,30 +47,17 @@ struct StepLook {
     tl::Vec2 touch = kTouch;
 };
 
-// The shade around a ring: four pieces on the ring's edges, reaching past any screen's
-// edge, so the ring's own square stays bright. They take the backdrop's colour as it
-// changes, and catch no press: the step beneath them takes it.
-void spotlight(tl::Object& ring) {
-    constexpr float kFar = 8000;
-    struct Piece {
-        const char* name;
-        tl::Vec2 anchorMin, anchorMax, offsetMin, offsetMax;
-    };
-    const Piece pieces[] = {
-        {"ShadeAbove", {0, 1}, {1, 1}, {-kFar, 0}, {kFar, kFar}},
-        {"ShadeBelow", {0, 0}, {1, 0}, {-kFar, -kFar}, {kFar, 0}},
-        {"ShadeLeft", {0, 0}, {0, 1}, {-kFar, 0}, {0, 0}},
-        {"ShadeRight", {1, 0}, {1, 1}, {0, 0}, {kFar, 0}},
-    };
-    for (const Piece& p : pieces) {
-        tl::Object& o = kit::fill(ring, p.name);
-        tl::RectTransform& r = *o.rect();
-        r.set_anchors(p.anchorMin, p.anchorMax);
-        r.set_offset_min(p.offsetMin);
-        r.set_offset_max(p.offsetMax);
-        kit::image(o, "", tl::Color::clear());
-    }
-    ring.add_component<TutorialSpotlight>();
+// The shade around a ring: one screen-wide picture under the ring object, drawn by the
+// spotlight with its hole and the ring. It catches no press: the step beneath takes it.
+void spotlight(tl::Object& ring, const StepLook& look) {
+    tl::Object& shade = kit::fill(ring, "Shade");
+    auto& picture = shade.add_component<tl::RawImage>();
+    picture.set_color(tl::Color::white());
+    picture.set_pointer_target(false);
+    auto& light = ring.add_component<TutorialSpotlight>();
+    light.ringed = look.ringed ? look.ringed : look.target ? look.target : "";
+    light.diameter = look.ring;
+    for (const char* path : look.lit) light.lit.push_back(path);
 }
 
 constexpr float kFromUpperRight = 135;
@@ -77,8 +71,9 @@ tl::Object& step(tl::Object& overlay, const StepLook& look) {
     tl::Object& s = kit::fill(overlay, look.name);
     s.set_active(false);
     tl::Object& ring = kit::place(s, "Area", {0.5f, 0.5f}, {0, 0}, {look.ring, look.ring});
-    kit::image(ring, "UI/Ring", kit::colors::gold);
-    spotlight(ring);
+    // Presses are measured from the ring object; the spotlight draws the ring itself.
+    kit::image(ring, "", tl::Color::clear()).set_enabled(false);
+    spotlight(ring, look);
     tl::Object& finger = kit::place(s, "Finger", {0.5f, 0.5f}, {0, 0}, kFingerSize);
     finger.rect()->set_pivot(kFingertip);
     kit::image(finger, "UI/Finger");
@@ -94,7 +89,7 @@ tl::Object& step(tl::Object& overlay, const StepLook& look) {
     ring.set_active(look.ring > 0);
     finger.set_active(look.ring > 0);
 
-    tl::Object& box = kit::place(s, "Text", {0.5f, look.textY}, {0, 0}, {900, look.textHeight});
+    tl::Object& box = kit::place(s, "Text", {look.textX, look.textY}, {0, 0}, {look.textWidth, look.textHeight});
     kit::panel(box, paper, 40, true).set_pointer_target(false);
     tl::Object& words = kit::fill(box, "Words", 40, 24, 40, 24);
     kit::label(words, look.text, 46, ink, tl::TextAnchor::MiddleCenter, false).set_wrap(true);
@@ -114,6 +109,12 @@ constexpr const char* kStrikerSlot = "Canvas/UIMain/Field/Positions/Slot[10]";
 constexpr const char* kTrainButton = "Canvas/UIMain/TrainingCard/Train";
 constexpr const char* kPlayersButton = "Canvas/TrainingScreen/Players";
 constexpr const char* kPreviousButton = "Canvas/TrainingScreen/Previous";
+constexpr const char* kMatchBody = "Canvas/UIMain/MatchPanel/Body";
+constexpr const char* kMarket = "Canvas/UIMain/NewShopPanel/Market";
+constexpr const char* kFreeStriker = "Canvas/UIMain/NewShopPanel/Market/Offers/Striker";
+constexpr const char* kTrainingCard = "Canvas/UIMain/TrainingCard";
+constexpr const char* kPlayerList = "Canvas/PlayerSelectUI/ListBackdrop/List";
+constexpr const char* kFourthBar = "Canvas/PlayerSelectUI/ListBackdrop/List/Scroll/Content/PlayerBar[3]";
 
 }  // namespace
 
@@ -143,35 +144,36 @@ void register_tutorial_template(tl::Engine& engine, tl::Resources& resources) {
          &TutorialInputHandler::readyForMatch},
         {{.name = "KickOff",
           .text = "In the match, hold the screen to run with the ball and let go to catch your breath. Tap PLAY.",
-          .target = kMatchPlay, .ring = 250, .textY = 0.875f, .textHeight = 230},
+          .target = kMatchPlay, .ring = 250, .lit = {kMatchBody}, .textY = 0.875f, .textHeight = 230},
          &TutorialInputHandler::matchClick},
         {{.name = "Shop", .text = "<b>Good game!</b>\nNew players make your team stronger. Open the shop.",
           .target = kShopButton, .ring = 250, .textHeight = 260, .fingerAngle = kFromUpperRight, .touch = {30, 30}},
          &TutorialInputHandler::checkForShop},
-        {{.name = "Sign", .text = "This striker is free for you. Tap him to sign him.", .ring = 440, .textY = 0.1f,
-          .textHeight = 220},
+        {{.name = "Sign", .text = "This striker is free for you. Tap him to sign him.", .ring = 440,
+          .ringed = kFreeStriker, .lit = {kMarket}, .textY = 0.1f, .textHeight = 220},
          &TutorialInputHandler::buyFromShop},
         {{.name = "Bench", .text = "He waits on your bench. Open it.", .target = kBenchButton, .ring = 250,
           .textHeight = 200, .fingerAngle = kFromUpperRight, .touch = {30, 30}},
          &TutorialInputHandler::openBench},
         {{.name = "Drag", .text = "Drag him onto the striker's slot up front.", .target = kHandCard, .ring = 250,
-          .textY = 0.9f, .textHeight = 200},
+          .lit = {kHandCard, kStrikerSlot}, .textY = 0.474f, .textHeight = 230, .textX = 0.94f, .textWidth = 440},
          &TutorialInputHandler::dragCard},
         {{.name = "Card", .text = "<b>Welcome to the team!</b>\nTap his card to see him.", .target = kStrikerSlot,
           .ring = 250, .textY = 0.55f, .textHeight = 220},
          &TutorialInputHandler::openTrainUI},
         {{.name = "Train", .text = "Training makes him better. Tap TRAIN.", .target = kTrainButton, .ring = 250,
-          .textY = 0.925f, .textHeight = 200},
+          .lit = {kTrainingCard}, .textY = 0.03f, .textHeight = 200, .textX = 0.0625f, .textWidth = 440},
          &TutorialInputHandler::goToTrain},
         {{.name = "Hold",
           .text = "<b>Hold the screen to train harder</b>, let go to rest. Every ball gives experience; a full bar "
                   "raises his rating and pays coins." + kTapOn,
-          .textY = 0.68f, .textHeight = 380},
+          .textY = 0.19f, .textHeight = 330, .textWidth = 1000},
          &TutorialInputHandler::startTrain},
         {{.name = "Players", .text = "Any player of your squad can train. Tap PLAYERS.", .target = kPlayersButton,
-          .ring = 350, .textY = 0.62f, .textHeight = 220, .fingerAngle = kFromAbove, .touch = {0, 40}},
+          .ring = 350, .textY = 0.32f, .textHeight = 220, .fingerAngle = kFromAbove, .touch = {0, 40}},
          &TutorialInputHandler::clickAllPlayers},
-        {{.name = "Pick", .text = "Tap a player to train him.", .ring = 250, .textY = 0.1f, .textHeight = 160},
+        {{.name = "Pick", .text = "Tap a player to train him.", .ring = 250, .ringed = kFourthBar, .lit = {kPlayerList},
+          .textY = 0.1f, .textHeight = 160},
          &TutorialInputHandler::selectFromAll},
         {{.name = "Switch", .text = "The arrows switch players. Tap the left one for the previous player.",
           .target = kPreviousButton, .ring = 250, .textY = 0.7f, .textHeight = 220, .fingerAngle = kFromRight,
@@ -180,7 +182,7 @@ void register_tutorial_template(tl::Engine& engine, tl::Resources& resources) {
         {{.name = "Ready",
           .text = "<b>You are ready, coach!</b>\nTrain, sign players and win matches. DONE takes you back to your "
                   "squad." + kTapOn,
-          .textY = 0.68f, .textHeight = 380},
+          .textY = 0.19f, .textHeight = 330, .textWidth = 1000},
          &TutorialInputHandler::finalState},
     };
     for (const Step& s : steps) {

@@ -28,6 +28,8 @@ inline constexpr tl::Color green = tl::Color::rgb(0x2BC46B);
 inline constexpr tl::Color blue = tl::Color::rgb(0x2F7BE5);
 inline constexpr tl::Color red = tl::Color::rgb(0xF0473E);
 inline constexpr tl::Color grey = tl::Color::rgb(0x8A93A3);
+// Secondary text on light panels: at least 4.5:1 against cream and white, as grey is not.
+inline constexpr tl::Color muted = tl::Color::rgb(0x5B6475);
 inline constexpr tl::Color backdrop = tl::Color(0.02f, 0.05f, 0.08f, 0.72f);
 }  // namespace colors
 

@@ -124,6 +124,7 @@ void FootballPanel::CreateLevelUpText() {
     trained.addCashWhenBack = true;
     CashPanel::SetCoin(reward);
     CashPanel::instance->CashTextAnimate(0.25f);
+    AudioManager::Play(AudioClipName::Upgrade);
     label.child(0)->child(0)->get_component<tl::Text>()->set_text(std::to_string(reward) + "<sprite=0>");
     // The level he is about to reach (the record still holds the old one).
     if (label.child_count() > 2) {

@@ -2,8 +2,9 @@
 # The first run, guided, from an empty data folder: the welcome, the match played to its
 # end, then (the next start resumes after the match) the shop, the bench, the drag, his
 # training, the player list and the arrows, to the last press. At every step exactly that
-# step shows, its ring sits on what it points at and is left out of the shade, and
-# neither ring nor finger nor a pop-up's close button lies under the text; the files say
+# step shows, its ring sits round what it points at (its label too) over one shade that
+# covers the screen, and neither ring nor finger nor a pop-up's close button nor the
+# team's power on the squad screen lies under the text; the files say
 # what each part of the journey must leave.
 source "$(dirname "$0")/common.bash"
 mkdir -p "$scratch/data"
@@ -57,6 +58,11 @@ for i, (name, target) in enumerate(steps):
     text = by_path[base + "/Text"]
     assert by_path[base + "/Text/Words"]["text"], (i, "no text")
     ring, finger = by_path[base + "/Area"], by_path[base + "/Finger"]
+    # On the squad screen the words leave the team's power in sight: the drag and the
+    # training raise it.
+    power = by_path.get("Canvas/UIMain/TeamScorePanel")
+    if power and power["active"] and name in ("Drag", "Card", "Train"):
+        assert not overlap(power["screenRect"], text["screenRect"]), (i, "the text covers the power")
     # A pop-up's close button stays in sight beside the words.
     for o in tree:
         if o["active"] and o["path"].endswith("/Close") and o["screenRect"]["w"] > 0:
@@ -69,11 +75,17 @@ for i, (name, target) in enumerate(steps):
     assert abs(rc[0] - tc[0]) < 2 and abs(rc[1] - tc[1]) < 2, (i, "the ring is off its target", rc, tc)
     for part, rect in (("ring", ring["screenRect"]), ("finger", finger["screenRect"])):
         assert not overlap(rect, text["screenRect"]), (i, part + " under the text", rect, text["screenRect"])
-    # The shade frames the ring and leaves what it points at bright.
-    shade = [o for o in tree if o["path"].startswith(base + "/Area/Shade")]
-    assert len(shade) == 4 and all(o["active"] for o in shade), (i, "no shade around the ring")
-    for o in shade:
-        assert not overlap(o["screenRect"], ring["screenRect"]), (i, o["path"] + " covers the ring")
+    # The ring goes round what it points at, its label included, rather than across it.
+    def inside(a, b):
+        return a["x"] >= b["x"] - 1 and a["y"] >= b["y"] - 1 and a["x"] + a["w"] <= b["x"] + b["w"] + 1 and a["y"] + a["h"] <= b["y"] + b["h"] + 1
+    aimed = [o for o in tree if o["active"] and (o["path"] == target or o["path"].startswith(target + "/")) and o.get("text")]
+    for o in [by_path[target]] + aimed:
+        assert inside(o["screenRect"], ring["screenRect"]), (i, o["path"] + " is not inside the ring", o["screenRect"], ring["screenRect"])
+    # One shade covers the screen around it.
+    shade = by_path.get(base + "/Area/Shade")
+    assert shade and shade["active"], (i, "no shade")
+    s = shade["screenRect"]
+    assert s["x"] <= 0 and s["y"] <= 0 and s["x"] + s["w"] >= 1080 and s["y"] + s["h"] >= 1920, (i, "the shade leaves part of the screen", s)
 
 before = json.load(open("before_signing.json"))
 signed = json.load(open("after_signing.json"))

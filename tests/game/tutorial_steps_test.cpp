@@ -2,6 +2,7 @@
 // the striker's slot, where a restart resumes, a stored step that no step has, and the
 // shade that leaves the ringed button bright.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "training/player.h"
 #include "training/training_card.h"
 #include "tutorial/tutorial_panel.h"
+#include "tutorial/tutorial_spotlight.h"
 #include "tutorial/tutorial_target.h"
 
 namespace {
@@ -297,14 +299,9 @@ TEST_F(TutorialTest, TheShadeLeavesTheRingedButtonAsBrightAsTheGameDrawsIt) {
         SCOPED_TRACE(c.what);
         c.reach();
         const tl::Vec2 ring = area();
-        // A point just above the ring and the button it is about (the hole takes in both;
-        // the finger comes from below), still on the pop-up; without a ring, one on the pitch below the words.
-        const tl::Object& areaObject = tutorial().currentArea->object();
-        float reach = areaObject.rect()->world_rect().h / 2;
-        if (const auto* aim = areaObject.get_component<TutorialTarget>())
-            if (const tl::Object* target = rt->engine().find_path(aim->path); target && target->rect())
-                reach = std::max(reach, target->rect()->world_rect().h / 2);
-        const tl::Vec2 beside = c.ring ? ring - tl::Vec2(0, reach + 40) : ring + tl::Vec2(0, 400);
+        // A point on the level label at the top, which no step lights; without a ring, one
+        // on the pitch below the words.
+        const tl::Vec2 beside = c.ring ? tl::Vec2(400, 75) : ring + tl::Vec2(0, 400);
         const tl::test::Picture with = tl::test::capture(*rt);
         tutorial().object().set_active(false);
         const tl::test::Picture without = tl::test::capture(*rt);
@@ -317,6 +314,41 @@ TEST_F(TutorialTest, TheShadeLeavesTheRingedButtonAsBrightAsTheGameDrawsIt) {
             EXPECT_GE(bright(with, ring), bright(without, ring) - 6) << "the ringed button is shaded";
         }
     }
+}
+
+// The hole takes the shape of what it lights: a round button's is round and a long list
+// row's reaches its ends; its edge fades in rather than stepping; the ring runs clear of
+// the ringed shape's own edge (where a label may lie).
+TEST(TutorialSpotlightShape, TheHoleFollowsItsShapeWithASoftEdgeAndTheRingStaysOutside) {
+    const SpotShape disc{{-75, -75, 150, 150}, 75};
+    const SpotShape row{{-430, -75, 860, 150}, 26};
+    const float s = std::sqrt(0.5f);
+    struct Case {
+        const char* what;
+        SpotShape hole;
+        tl::Vec2 at;
+        float shade_min, shade_max;
+    };
+    const Case cases[] = {
+        {"the disc's middle", disc, {0, 0}, 0, 0},
+        {"past the disc's edge, straight out", disc, {160, 0}, 0.99f, 1},
+        {"as far out on the diagonal", disc, {160 * s, 160 * s}, 0.99f, 1},
+        {"the square's corner, outside the disc", disc, {90, 90}, 0.99f, 1},
+        {"on the disc's edge: half shaded", disc, {75, 0}, 0.4f, 0.6f},
+        {"just inside: a little shade", disc, {67, 0}, 0.05f, 0.45f},
+        {"near the row's far end", row, {400, 0}, 0, 0.01f},
+        {"beyond the row's end", row, {470, 0}, 0.99f, 1},
+    };
+    for (const Case& c : cases) {
+        const auto cover = TutorialSpotlight::CoverAt(c.at, {c.hole}, c.hole);
+        EXPECT_GE(cover.shade, c.shade_min) << c.what;
+        EXPECT_LE(cover.shade, c.shade_max) << c.what;
+    }
+    // The ring: bright a little way out, nothing on the shape's own edge or inside it.
+    EXPECT_LT(TutorialSpotlight::CoverAt({75, 0}, {disc}, disc).ring, 0.05f);
+    EXPECT_LT(TutorialSpotlight::CoverAt({0, 0}, {disc}, disc).ring, 0.05f);
+    EXPECT_GT(TutorialSpotlight::CoverAt({91, 0}, {disc}, disc).ring, 0.95f);
+    EXPECT_GT(TutorialSpotlight::CoverAt({0, -91}, {row}, row).ring, 0.95f);
 }
 
 TEST(TutorialResume, AStoredStepNoStepHasStartsOverOrAfterTheMatch) {

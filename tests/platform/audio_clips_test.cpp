@@ -20,6 +20,7 @@
 #include "platform/io/resource_list.h"
 #include "platform/io/resources.h"
 #include "clip_measure.h"
+#include "sound/loudness.h"
 #include "support/ci.h"
 
 using namespace tl;
@@ -139,17 +140,41 @@ TEST(AudioGame, EveryClipOfTheGameLoads) {
     }
 }
 
+// The loudness meter the mix is levelled with reads the broadcast references: a full-scale
+// 997 Hz tone is -3.01 LUFS, a tenth of a second of it counts for a quarter of a 400 ms
+// window, and the K-weighting takes 14 dB off a 20 Hz rumble and lifts the highs by 3.4 dB.
+TEST(AudioGame, TheLoudnessMeterReadsItsReferences) {
+    auto tone = [](double hz, double seconds, double amplitude = 1) {
+        std::vector<float> s(static_cast<size_t>(seconds * 44100));
+        for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(amplitude * std::sin(2 * M_PI * hz * static_cast<double>(i) / 44100));
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::vector<float> samples;
+        double lufs, within;
+    } cases[] = {
+        {"997 Hz, full scale", tone(997, 1), -3.01, 0.05},
+        {"997 Hz at -20 dB", tone(997, 1, 0.1), -23.01, 0.05},
+        {"997 Hz for 0.1 s", tone(997, 0.1), -3.01 - 6.02, 0.1},
+        {"20 Hz, full scale", tone(20, 1), -3.01 - 14.0, 0.5},
+        {"8 kHz, full scale", tone(8000, 1), -3.01 + 3.35, 0.3},
+        {"silence", std::vector<float>(44100, 0.0f), loudness::kSilence, 0},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(loudness::loudest_window(c.samples, 44100), c.lufs, c.within) << c.what;
+}
+
 // The generated clips as a phone or laptop speaker plays them. Each has its length, and
 // a body in the band such speakers reproduce: at most `low` of its energy below 250 Hz,
-// at least `mid` from 300 Hz to 4 kHz. Every clip peaks just below full scale, is heard
-// from its first moment, and stands at most 6 dB (RMS) above the quietest interface sound.
+// at least `mid` from 300 Hz to 4 kHz. Every clip stays below full scale, is heard from
+// its first moment, and the loudest 400 ms of every clip (K-weighted) lie within 6 dB
+// of each other's: no whistle drowns the taps around it.
 TEST(AudioGame, TheMixSuitsSmallSpeakers) {
     const fs::path sounds = fs::path(TOUCHLINE_DEFAULT_ASSET_DIR) / "Sounds";
     if (!fs::exists(sounds)) TL_SKIP_UNLESS_CI("the sound generator has not written " << sounds);
     struct Limits {
         const char* name;
         double seconds, low, mid;
-        bool interface = false;  // a tap's answer: the reference level of the mix
     };
     const Limits clips[] = {
         {"BreakOut", 0.9, 0.5, 0.3},
@@ -168,27 +193,29 @@ TEST(AudioGame, TheMixSuitsSmallSpeakers) {
         {"GoalSound", 2.5, 0.2, 0.5},
         {"FaulSound", 1.2, 0.2, 0.5},
         {"MatchStart", 1.5, 0.2, 0.5},
-        {"CardSwipe", 0.3, 0.2, 0.05, true},  // a papery swish lives above 4 kHz
-        {"TrainingCard", 0.75, 0.2, 0.5, true},
-        {"CardPop", 0.16, 0.2, 0.5, true},
-        {"ButtonSound", 0.1, 0.2, 0.5, true},
-        {"TransitionSound", 0.9, 0.35, 0.3, true},
+        {"CardSwipe", 0.3, 0.2, 0.05},  // a papery swish lives above 4 kHz
+        {"TrainingCard", 0.75, 0.2, 0.5},
+        {"CardPop", 0.16, 0.2, 0.5},
+        {"ButtonSound", 0.1, 0.2, 0.5},
+        {"TransitionSound", 0.9, 0.35, 0.3},
     };
-    double quietest_interface = 0, loudest = -100;
-    std::printf("%-24s %5s %6s %6s %5s %5s %5s\n", "clip", "s", "peak", "rms", "lead", "<250", "mid");
+    double quietest = 0, loudest = -100;
+    std::printf("%-24s %5s %6s %6s %6s %5s %5s %5s\n", "clip", "s", "peak", "rms", "LUFS", "lead", "<250", "mid");
     for (const Limits& clip : clips) {
         SCOPED_TRACE(clip.name);
-        const clip_measure::Figures f = clip_measure::measure(clip_measure::read_wav(sounds / (std::string(clip.name) + ".wav")));
-        std::printf("%-24s %5.2f %6.1f %6.1f %5.2f %4.0f%% %4.0f%%\n", clip.name, f.seconds, f.peak_db, f.rms_db, f.lead_in,
-                    100 * f.below_250, 100 * f.band_300_4k);
+        const clip_measure::Pcm pcm = clip_measure::read_wav(sounds / (std::string(clip.name) + ".wav"));
+        const clip_measure::Figures f = clip_measure::measure(pcm);
+        const double lufs = loudness::loudest_window(pcm.samples, pcm.rate);
+        std::printf("%-24s %5.2f %6.1f %6.1f %6.1f %5.2f %4.0f%% %4.0f%%\n", clip.name, f.seconds, f.peak_db, f.rms_db, lufs,
+                    f.lead_in, 100 * f.below_250, 100 * f.band_300_4k);
         EXPECT_NEAR(f.seconds, clip.seconds, 0.02);
         EXPECT_LE(f.peak_db, -0.5) << "clipped";
-        EXPECT_GE(f.peak_db, -6.0) << "too quiet for its length";
         EXPECT_LE(f.lead_in, 0.25) << "starts with a silence";
         EXPECT_LE(f.below_250, clip.low) << "its energy sits where small speakers play nothing";
         EXPECT_GE(f.band_300_4k, clip.mid) << "too little in the band small speakers play";
-        if (clip.interface) quietest_interface = std::min(quietest_interface, f.rms_db);
-        loudest = std::max(loudest, f.rms_db);
+        quietest = std::min(quietest, lufs);
+        loudest = std::max(loudest, lufs);
     }
-    EXPECT_LE(loudest - quietest_interface, 6.0) << "a clip drowns the interface sounds";
+    EXPECT_LE(loudest - quietest, 6.0) << "one clip drowns another";
+    EXPECT_GE(quietest, -26.0) << "the whole mix is too quiet";
 }

@@ -83,8 +83,9 @@ TEST(GeneratedSounds, EveryClipIsAShortCleanMonoWav) {
         EXPECT_LE(seconds, 2.5);
         int peak = 0;
         for (int16_t s : w.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-        // Loud enough to hear, and never at the rails (a clipped clip crackles).
-        EXPECT_GT(peak, 32767 / 2);
+        // Something to hear (how loud, the mix's own test says), and never at the rails
+        // (a clipped clip crackles).
+        EXPECT_GT(peak, 32767 / 10);
         EXPECT_LT(peak, 32767 * 95 / 100);
         // Faded in and out: no click when the clip starts or stops.
         EXPECT_LT(std::abs(static_cast<int>(w.samples.front())), 200);

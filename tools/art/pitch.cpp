@@ -9,28 +9,36 @@ namespace art {
 
 namespace {
 
+// Drawn at the size it shows at, never stretched: the squad screen anchors it to the
+// bottom of its pitch area and crops what does not fit at the top, so the lower part
+// (the goal to the halfway line) is what a 1080 x 1920 screen shows and taller screens
+// see more of the far half.
 constexpr int kWidth = 1080;
-constexpr int kHeight = 1350;
+constexpr int kHeight = 2112;
+constexpr float kShown = 1650;  // the pitch area of a 1080 x 1920 screen
 constexpr float kLine = 4.5f;  // half the width of a painted line
 
 void pitch(Output& out) {
     Canvas c(kWidth, kHeight);
-    const float left = 56, right = kWidth - 56.0f, halfway = 118, goal_line = kHeight - 92.0f;
+    const float left = 56, right = kWidth - 56.0f;
+    const float goal_line = kHeight - 112.0f, halfway = kHeight - 1506.0f;
     const float mid = kWidth / 2.0f;
 
-    // Grass: ten mown bands, a fine speckle, and a soft darkening toward the edges.
+    // Grass: mown bands counted from the goal line's end, a fine speckle, and a soft
+    // darkening toward the edges of what a phone shows.
     std::vector<float> speckle(static_cast<size_t>(kWidth) * kHeight);
     tools::Rng rng(11);
     for (float& s : speckle) s = rng.signed_unit();
     const Color light = rgb(0x62C552), dark = rgb(0x52B444);
-    const float band = kHeight / 10.0f;
+    const float band = kShown / 10.0f;
     c.paint({0, 0, kWidth, kHeight}, [&](Vec2 p) {
-        const int i = static_cast<int>(p.y / band);
+        const float from_bottom = kHeight - p.y;
+        const int i = static_cast<int>(from_bottom / band);
         // Soft band edges, as a mower leaves them.
-        const float f = p.y / band - static_cast<float>(i);
+        const float f = from_bottom / band - static_cast<float>(i);
         const float edge = smoothstep(0.0f, 0.04f, f) * (1 - smoothstep(0.96f, 1.0f, f));
-        Color g = i % 2 ? mix(light, dark, edge) : mix(dark, light, edge);
-        const float vx = (p.x - mid) / kWidth, vy = (p.y - kHeight * 0.5f) / kHeight;
+        Color g = i % 2 ? mix(dark, light, edge) : mix(light, dark, edge);
+        const float vx = (p.x - mid) / kWidth, vy = std::min(0.5f, (from_bottom - kShown * 0.5f) / kShown);
         g = shade(g, -0.22f * (vx * vx + vy * vy) * 2.2f);
         const size_t k = static_cast<size_t>(p.y) * kWidth + static_cast<size_t>(p.x);
         return shade(g, speckle[k] * 0.025f);
@@ -46,14 +54,14 @@ void pitch(Output& out) {
     // The far half continues above the halfway line.
     lines.push_back(capsule({left, halfway}, {left, -20}, kLine));
     lines.push_back(capsule({right, halfway}, {right, -20}, kLine));
-    lines.push_back(outline(circle({mid, halfway}, 150), kLine));
+    lines.push_back(outline(circle({mid, halfway}, 165), kLine));
     lines.push_back(circle({mid, halfway}, 11));
     // Penalty area, goal area, spot and arc.
-    const float box_half = 300, box_depth = 270, six_half = 140, six_depth = 96, spot = 182;
+    const float box_half = 300, box_depth = 330, six_half = 140, six_depth = 117, spot = 222;
     frame(mid - box_half, goal_line - box_depth, mid + box_half, goal_line);
     frame(mid - six_half, goal_line - six_depth, mid + six_half, goal_line);
     lines.push_back(circle({mid, goal_line - spot}, 10));
-    lines.push_back(intersect(outline(circle({mid, goal_line - spot}, 140), kLine),
+    lines.push_back(intersect(outline(circle({mid, goal_line - spot}, 150), kLine),
                               round_rect({mid, goal_line - box_depth - 100}, {400, 100 - kLine}, 0)));
     // Corner arcs.
     lines.push_back(arc({left, goal_line}, 34, -kPi / 2, 0, kLine));
@@ -63,7 +71,7 @@ void pitch(Output& out) {
     c.fill(markings, paint_white);
 
     // The goal behind the line: posts, crossbar seen from above, and the net.
-    const float goal_half = 96, depth = 62;
+    const float goal_half = 100, depth = 70;
     const Shape net = round_rect({mid, goal_line + depth / 2}, {goal_half, depth / 2}, 0, 0, 10, 10);
     c.shadow(net, Color{0, 0, 0, 0.3f}, 8, {0, 6});
     c.fill(net, Color{0.12f, 0.3f, 0.15f, 0.55f});

@@ -1,7 +1,9 @@
 // Player portraits for the cards: head and shoulders in the jersey of the player's
 // position with his shirt number. Every face is drawn from a seed taken from the player's
 // place in the roster and his name: skin, hair style and colour, brows, eyes, mouth, beard.
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <numeric>
 #include <string>
 
@@ -37,6 +39,13 @@ const char* hair_name(Hair h) {
 }
 enum class Mouth { Smile, Grin, Smirk, Open, Count };
 
+// The beard's name in "Cards/Looks.json".
+const char* beard_name(Beard b) {
+    static constexpr const char* names[] = {"none", "stubble", "full", "moustache", "goatee"};
+    static_assert(std::size(names) == static_cast<size_t>(Beard::Count));
+    return names[static_cast<size_t>(b)];
+}
+
 struct Look {
     Color skin, hair, eye;
     Hair hair_style;
@@ -51,6 +60,15 @@ struct Look {
     bool freckles;
     bool headband;
     int number;
+    int play_pos;
+
+    Color hair_dark() const { return shade(hair, -0.35f); }
+    Color brow() const { return mix(hair_dark(), rgb(0x3A2416), 0.3f); }
+    // What the beard shows as: stubble is the hair's colour thinly over the skin.
+    Color beard_colour() const { return beard == Beard::Stubble ? mix(skin, hair, 0.28f) : hair; }
+    const PositionColours& kit() const { return position_colours(play_pos); }
+    // The goalkeeper plays in dark shorts; everybody else in white.
+    Color shorts() const { return play_pos == 3 ? rgb(0x23262E) : rgb(0xF4F5F7); }
 };
 
 uint64_t name_hash(const std::string& s) {
@@ -88,6 +106,7 @@ Look choose_look(int index, const RosterEntry& e, int number) {
     k.freckles = skin <= 2 && rng.chance(0.35f);
     k.headband = k.hair_style != Hair::Bald && rng.chance(0.18f);
     k.number = number;
+    k.play_pos = std::clamp(e.play_pos, 0, 3);
     return k;
 }
 
@@ -154,7 +173,7 @@ public:
 private:
     Color skin_dark() const { return shade(k_.skin, -0.22f); }
     Color skin_line() const { return mix(shade(k_.skin, -0.55f), kInk, 0.25f); }
-    Color hair_dark() const { return shade(k_.hair, -0.35f); }
+    Color hair_dark() const { return k_.hair_dark(); }
     Color hair_line() const { return mix(shade(k_.hair, -0.6f), kInk, 0.3f); }
 
     // A shape with a dark cartoon outline, a vertical gradient and a soft inner shadow.
@@ -259,7 +278,7 @@ private:
 
     void beard() {
         switch (k_.beard) {
-            case Beard::Stubble: c_.fill(jaw_band(), k_.hair.with_alpha(0.28f)); break;
+            case Beard::Stubble: c_.fill(jaw_band(), k_.hair.with_alpha(0.28f)); break;  // = beard_colour() on the skin
             case Beard::Full: {
                 const Shape band = unite(jaw_band(), ellipse({kCx, 208}, 26 * k_.jaw, 12));
                 c_.fill(grow(band, 2), hair_line());
@@ -403,7 +422,7 @@ private:
     }
 
     void brows() {
-        const Color brow = mix(hair_dark(), rgb(0x3A2416), 0.3f);
+        const Color brow = k_.brow();
         for (float side : {-1.0f, 1.0f}) {
             const float gap = k_.eye_gap * k_.face_width;
             const Vec2 inner{kCx + side * (gap - 13), 131 + k_.brow_tilt};
@@ -468,21 +487,32 @@ private:
 
 }  // namespace
 
+// Writes each player's description, "Cards/Looks.json": everything his portrait is drawn
+// from that his 3D model wears too (skin, hair and its cut, beard, eyes, brows, headband,
+// kit and shirt number), one entry per roster entry, so the two cannot drift apart.
 void add_portraits(std::vector<Job>& jobs, const std::vector<RosterEntry>& roster) {
     const std::vector<int> numbers = shirt_numbers(roster);
-    // The skin and hair of each portrait, so that the 3D models look like their cards.
     auto looks = std::make_shared<nlohmann::json>(nlohmann::json::array());
     auto colour = [](const Color& c) { return nlohmann::json::array({c.r, c.g, c.b}); };
     for (size_t i = 0; i < roster.size(); ++i) {
         const Look look = choose_look(static_cast<int>(i), roster[i], numbers[i]);
-        const int pos = std::clamp(roster[i].play_pos, 0, 3);
-        looks->push_back({{"skin", colour(look.skin)},
-                          {"hair", colour(look.hair)},
-                          {"style", hair_name(look.hair_style)},
-                          {"headband", look.headband},
-                          {"bald", look.hair_style == Hair::Bald || look.hair_style == Hair::Buzz}});
-        jobs.push_back([look, pos, i](Output& out) {
-            out.save(PortraitPainter(look, position_colours(pos)).draw(), "Cards/Card" + std::to_string(i));
+        nlohmann::json entry = {{"name", roster[i].name},
+                                {"skin", colour(look.skin)},
+                                {"hair", colour(look.hair)},
+                                {"style", hair_name(look.hair_style)},
+                                {"beard", beard_name(look.beard)},
+                                {"eyes", colour(look.eye)},
+                                {"brows", colour(look.brow())},
+                                {"headband", look.headband},
+                                {"shirt", colour(look.kit().main)},
+                                {"trim", colour(kWhite)},
+                                {"shorts", colour(look.shorts())},
+                                {"socks", colour(look.kit().main)},
+                                {"number", look.number}};
+        if (look.beard != Beard::None) entry["beardColour"] = colour(look.beard_colour());
+        looks->push_back(std::move(entry));
+        jobs.push_back([look, i](Output& out) {
+            out.save(PortraitPainter(look, look.kit()).draw(), "Cards/Card" + std::to_string(i));
         });
     }
     jobs.push_back([looks](Output& out) { out.save_text("Cards/Looks.json", looks->dump(2) + "\n"); });

@@ -453,9 +453,9 @@ Clip card_pop() {
 Clip button_sound() {
     // A crisp, woody click.
     Clip c(0.1f);
-    add_ping(c, 0, 1250, 0.6f, 0.02f);
-    add_ping(c, 0, 2650, 0.25f, 0.01f);
-    add_thump(c, 0, 500, 250, 0.02f, 0.018f, 0.5f);
+    add_ping(c, 0, 1250, 0.6f, 0.032f);
+    add_ping(c, 0, 2650, 0.25f, 0.014f);
+    add_thump(c, 0, 500, 250, 0.02f, 0.024f, 0.5f);
     add_burst(c, 0, 4000, 1, 0.0015f, 0.5f, 241);
     c.finish(0.85f, 0.0003f, 0.02f);
     return c;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "loudness.h"
+
 namespace sound {
 
 void Clip::mix(const Clip& other, float at, float gain) {
@@ -28,7 +30,7 @@ float Clip::peak() const {
     return p;
 }
 
-void Clip::finish(float peak_level, float fade_in, float fade_out) {
+void Clip::finish(float ceiling, float fade_in, float fade_out) {
     // DC blocker: a one-pole high-pass near 20 Hz.
     float x1 = 0, y1 = 0;
     const float r = 1 - kTwoPi * 20.0f / kRate;
@@ -46,12 +48,9 @@ void Clip::finish(float peak_level, float fade_in, float fade_out) {
         s_[s_.size() - 1 - i] *= 0.5f - 0.5f * std::cos(kPi * t);
     }
     const float p = peak();
-    if (p > 0) gain(peak_level / p);
-    double energy = 0;
-    for (float v : s_) energy += static_cast<double>(v) * v;
-    const float rms = s_.empty() ? 0.0f : static_cast<float>(std::sqrt(energy / static_cast<double>(s_.size())));
-    const float loudest = std::pow(10.0f, kLoudestRmsDb / 20);
-    if (rms > loudest) gain(loudest / rms);
+    if (p <= 0) return;
+    const double to_level = std::pow(10.0, (kLoudnessLufs - loudness::loudest_window(s_, kRate)) / 20);
+    gain(std::min(static_cast<float>(to_level), ceiling / p));
 }
 
 void Clip::write_wav(const std::string& path) const {

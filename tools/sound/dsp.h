@@ -15,10 +15,10 @@ constexpr int kRate = 44100;
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 2 * kPi;
 
-// The loudest a clip may be over its whole length (RMS, dB below full scale): the
-// interface sounds sit near -19 dB, and no clip should stand more than about 6 dB above
-// them, so that a whistle never drowns the taps around it.
-constexpr float kLoudestRmsDb = -14;
+// How loud every clip is made, as its loudest 400 ms sounds (K-weighted, LUFS): one level
+// for the whole set, so that a whistle never drowns the taps around it. Clicks too short
+// to get there below their peak ceiling stay as loud as that ceiling lets them.
+constexpr double kLoudnessLufs = -19;
 
 inline float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -42,10 +42,10 @@ public:
     void gain(float g);
     float peak() const;
 
-    // The finishing steps every clip gets: DC removed, the level brought to `peak`
-    // (or below, to keep within the mix's loudest), and short fades at both ends so that
-    // nothing clicks.
-    void finish(float peak, float fade_in = 0.002f, float fade_out = 0.02f);
+    // The finishing steps every clip gets: DC removed, short fades at both ends so that
+    // nothing clicks, and the level brought to the set's loudness, its peak kept at or
+    // below `ceiling`.
+    void finish(float ceiling, float fade_in = 0.002f, float fade_out = 0.02f);
     void write_wav(const std::string& path) const;
 
 private:

@@ -226,6 +226,14 @@ Mesh football(float radius, const Color& panels, const Color& patches) {
 
 }  // namespace shapes
 
+float bone_pair(int first, int second, float weight) {
+    // first + 32 × second + 1024 × step: exact in a float, decoded by the skinning shader.
+    const int step = static_cast<int>(std::lround(std::clamp(weight, 0.0f, 1.0f) * 255));
+    if (step == 0) return static_cast<float>(first);
+    if (step == 255) return static_cast<float>(second);
+    return static_cast<float>(first + 32 * second + 1024 * step);
+}
+
 MeshBuilder& MeshBuilder::add(const Mesh& part, const Mat4& at, const Color& paint, float bone) {
     const auto base = static_cast<uint32_t>(mesh_.vertices.size());
     const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(at)));

@@ -16,8 +16,13 @@ struct Vertex {
     Vec3 position{0};
     Vec3 normal{0, 1, 0};
     Vec4 color{1};
-    float bone = 0;  // which bone of a skinned mesh moves it
+    float bone = 0;  // which bone of a skinned mesh moves it (or which two: see bone_pair)
 };
+
+// The bone value of a vertex that follows two bones of a skinned mesh, `weight` of the
+// way from the first to the second (in 255 steps), so that a limb bends round its joint
+// instead of breaking at it. A whole number is a vertex that follows that one bone.
+float bone_pair(int first, int second, float weight);
 
 class Mesh {
 public:

@@ -22,6 +22,7 @@ ModelView::ModelView(const ModelView& other)
       width_(other.width_),
       height_(other.height_),
       layer_(other.layer_),
+      also_(other.also_),
       matte_(other.matte_),
       texture_(Texture2D::render_target(other.width_ * kSupersample, other.height_ * kSupersample, true)) {}
 
@@ -30,7 +31,13 @@ void ModelView::on_create() {
     if (!camera) camera = &object().add_component<Camera>();
     camera->set_target_texture(texture_);
     camera->set_background(matte_);
-    if (layer_ >= 0) camera->set_culling_mask(1u << (layer_ & 31));
+    if (layer_ >= 0) camera->set_culling_mask((1u << (layer_ & 31)) | also_);
+}
+
+void ModelView::also_draw(int layer) {
+    also_ |= 1u << (layer & 31);
+    if (auto* camera = object().get_component<Camera>(); camera && layer_ >= 0)
+        camera->set_culling_mask((1u << (layer_ & 31)) | also_);
 }
 
 void ModelView::show_in(RawImage& image) const { image.set_texture(texture_); }

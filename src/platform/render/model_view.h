@@ -30,6 +30,8 @@ public:
 
     const std::shared_ptr<Texture2D>& texture() const { return texture_; }
     void show_in(RawImage& image) const;
+    // Draws the renderers on one more layer too (a stage under the model).
+    void also_draw(int layer);
 
     // Points the camera on this object (made if missing) at the texture.
     void on_create() override;
@@ -37,6 +39,7 @@ public:
 private:
     int width_, height_;
     int layer_;
+    uint32_t also_ = 0;
     Color matte_;
     std::shared_ptr<Texture2D> texture_;
 };

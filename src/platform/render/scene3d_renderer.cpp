@@ -56,7 +56,11 @@ void main() {
     vec4 world;
     vec3 normal;
     if (u_skinned != 0) {
-        mat4 m = u_bones[int(a_bone + 0.5)];
+        // One bone, or two blended (see bone_pair): first + 32 * second + 1024 * step.
+        float code = floor(a_bone + 0.5);
+        float blend = floor(code / 1024.0) / 255.0;
+        mat4 m = u_bones[int(mod(code, 32.0))];
+        if (blend > 0.0) m = m * (1.0 - blend) + u_bones[int(mod(floor(code / 32.0), 32.0))] * blend;
         world = m * vec4(a_position, 1.0);
         normal = mat3(m) * a_normal;
     } else {
@@ -198,6 +202,45 @@ void main() {
 }
 )";
 
+// Smooths the 3D view's edges after it is drawn: where the brightness round a pixel
+// changes sharply, the pixel is averaged along the edge (across it the picture stays
+// sharp); flat parts are copied as they are.
+const char* kSmoothVertex = R"(#version 330 core
+uniform vec4 u_rect;  // x0, y0, x1, y1 on the screen, -1 to 1
+void main() {
+    vec2 corner = vec2(gl_VertexID % 2, gl_VertexID / 2);
+    gl_Position = vec4(mix(u_rect.xy, u_rect.zw, corner), 0.0, 1.0);
+}
+)";
+
+const char* kSmoothFragment = R"(#version 330 core
+uniform sampler2D u_picture;
+out vec4 o_color;
+float bright(vec3 c) { return dot(c, vec3(0.3, 0.59, 0.11)); }
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 top = textureSize(u_picture, 0) - 1;
+    vec3 m = texelFetch(u_picture, p, 0).rgb;
+    vec3 n = texelFetch(u_picture, min(p + ivec2(0, 1), top), 0).rgb;
+    vec3 s = texelFetch(u_picture, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+    vec3 e = texelFetch(u_picture, min(p + ivec2(1, 0), top), 0).rgb;
+    vec3 w = texelFetch(u_picture, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+    float lm = bright(m), ln = bright(n), ls = bright(s), le = bright(e), lw = bright(w);
+    float low = min(lm, min(min(ln, ls), min(le, lw))), high = max(lm, max(max(ln, ls), max(le, lw)));
+    float range = high - low;
+    if (range < max(0.05, high * 0.12)) {
+        o_color = vec4(m, 1.0);
+        return;
+    }
+    // Across the edge, towards the side that differs more, by how far the pixel stands
+    // out of its neighbours' average: a staircase step blends into the one beside it.
+    bool level = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
+    vec3 other = level ? (abs(ln - lm) >= abs(ls - lm) ? n : s) : (abs(le - lm) >= abs(lw - lm) ? e : w);
+    float amount = clamp(abs((ln + ls + le + lw) * 0.25 - lm) / range, 0.0, 1.0);
+    o_color = vec4(mix(m, other, amount * amount * 0.5), 1.0);
+}
+)";
+
 // A mesh's copy on the graphics card; dropped without deleting once its context is gone.
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -252,6 +295,7 @@ float max_scale(const Mat4& m) {
 
 Scene3DRenderer::~Scene3DRenderer() {
     if (!context_.is_current()) return;
+    release_smoothing();
     if (fx_vbo_) glDeleteBuffers(1, &fx_vbo_);
     if (fx_vao_) glDeleteVertexArrays(1, &fx_vao_);
     if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
@@ -286,6 +330,8 @@ bool Scene3DRenderer::init(std::string& error) {
     if (!surfaces_[static_cast<int>(Shading::Unlit)].build("3D surface shader (unlit)", "UNLIT", error)) return false;
     if (!effects_.build("3D effects shader", kEffectsVertex, kEffectsFragment, error)) return false;
     if (!sky_.build("sky shader", kSkyVertex, kSkyFragment, error)) return false;
+    if (!smoother_.build("edge smoothing shader", kSmoothVertex, kSmoothFragment, error)) return false;
+    u_smooth_rect_ = smoother_.uniform("u_rect");
     context_ = gl::Tie::current();
     u_fx_view_proj_ = effects_.uniform("u_view_proj");
     u_sky_inverse_ = sky_.uniform("u_inverse");
@@ -366,7 +412,9 @@ void Scene3DRenderer::draw(Engine& engine, const RenderTarget& screen) {
         return a->depth() < b->depth();
     });
     const double now = engine.time().time;
+    smooth_regions_.clear();
     for (const Camera* camera : cameras_) draw_camera(*camera, screen, now);
+    if (!smooth_regions_.empty()) smooth(screen);
 
     glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
     glViewport(0, 0, screen.width, screen.height);
@@ -376,6 +424,87 @@ void Scene3DRenderer::draw(Engine& engine, const RenderTarget& screen) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void Scene3DRenderer::note_smoothing(const std::vector<Drawn*>& solid, const Mat4& view_proj, int width, int height) {
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    auto region = [&](const Vec3& centre, float radius) {
+        const Vec4 clip = view_proj * Vec4(centre, 1);
+        if (clip.w <= radius) return;  // at or behind the camera
+        const Vec2 c(clip.x / clip.w, clip.y / clip.w);
+        // The sphere's reach on the screen, a little generous.
+        const Vec2 r = Vec2(view_proj[0][0], view_proj[1][1]) * (1.15f * radius / clip.w);
+        const Vec4 box{std::floor((c.x - std::abs(r.x) + 1) * 0.5f * w) - 2, std::floor((c.y - std::abs(r.y) + 1) * 0.5f * h) - 2,
+                       std::ceil((c.x + std::abs(r.x) + 1) * 0.5f * w) + 2, std::ceil((c.y + std::abs(r.y) + 1) * 0.5f * h) + 2};
+        const Vec4 clamped{std::max(box.x, 0.0f), std::max(box.y, 0.0f), std::min(box.z, w), std::min(box.w, h)};
+        if (clamped.z > clamped.x && clamped.w > clamped.y) smooth_regions_.push_back(clamped);
+    };
+    const void* last_rig = nullptr;
+    for (const Drawn* d : solid) {
+        if (d->skinned && !d->skinned->bones().empty()) {
+            // A player: round his root bone, once for all his parts.
+            const Object* root = d->skinned->bones().front().get();
+            if (!root || root == last_rig) continue;
+            last_rig = root;
+            const Mat4& m = world_of(*root);
+            region(Vec3(m[3]) + Vec3(0, 0.25f, 0), 1.25f * std::max(max_scale(m), 1e-3f));
+        } else if (d->renderer->material().shading == Shading::Pixel && d->radius < 0.6f) {
+            region(d->centre, d->radius);
+        }
+    }
+    // Overlapping regions become one, so that no pixel is smoothed twice.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < smooth_regions_.size() && !merged; ++i)
+            for (size_t j = i + 1; j < smooth_regions_.size() && !merged; ++j) {
+                Vec4& a = smooth_regions_[i];
+                const Vec4& b = smooth_regions_[j];
+                if (a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w) {
+                    a = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
+                    smooth_regions_.erase(smooth_regions_.begin() + static_cast<long>(j));
+                    merged = true;
+                }
+            }
+    }
+}
+
+void Scene3DRenderer::smooth(const RenderTarget& screen) {
+    if (!smoother_) return;
+    if (smooth_.copy && !smooth_.context.is_current()) smooth_ = {};
+    if (!smooth_.copy || smooth_.width != screen.width || smooth_.height != screen.height) {
+        release_smoothing();
+        glGenTextures(1, &smooth_.copy);
+        glBindTexture(GL_TEXTURE_2D, smooth_.copy);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screen.width, screen.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        smooth_.width = screen.width;
+        smooth_.height = screen.height;
+        smooth_.context = gl::Tie::current();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    glViewport(0, 0, screen.width, screen.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, smooth_.copy);
+    smoother_.use();
+    glBindVertexArray(sky_vao_);
+    for (const Vec4& r : smooth_regions_) {
+        // A pixel more all round than is drawn: the pass reads each pixel's neighbours.
+        const GLint x = std::max(0, static_cast<GLint>(r.x) - 1), y = std::max(0, static_cast<GLint>(r.y) - 1);
+        const GLint x1 = std::min(screen.width, static_cast<GLint>(r.z) + 1), y1 = std::min(screen.height, static_cast<GLint>(r.w) + 1);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, x, y, x1 - x, y1 - y);
+        const float sw = static_cast<float>(screen.width), sh = static_cast<float>(screen.height);
+        glUniform4f(u_smooth_rect_, r.x / sw * 2 - 1, r.y / sh * 2 - 1, r.z / sw * 2 - 1, r.w / sh * 2 - 1);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+}
+
+void Scene3DRenderer::release_smoothing() {
+    if (smooth_.copy && smooth_.context.is_current()) glDeleteTextures(1, &smooth_.copy);
+    smooth_ = {};
 }
 
 void Scene3DRenderer::draw_camera(const Camera& camera, const RenderTarget& screen, double now) {
@@ -452,6 +581,7 @@ void Scene3DRenderer::draw_camera(const Camera& camera, const RenderTarget& scre
         const auto sa = a->renderer->material().shading, sb = b->renderer->material().shading;
         return sa != sb ? sa < sb : a->distance < b->distance;
     });
+    if (!camera.target_texture()) note_smoothing(solid, view_proj, width, height);
     const Surface* bound = nullptr;
     for (const Drawn* d : solid) {
         const Surface& sf = surfaces_[static_cast<int>(d->renderer->material().shading)];

@@ -59,6 +59,23 @@ private:
         bool build(const char* name, const char* define, std::string& error);
     };
 
+    // Smoothed edges where they show most: round the players and the small round things
+    // (balls, cones) of the screen's cameras, the picture there is copied aside and drawn
+    // back through an edge-smoothing pass. A pass over the whole screen would cost the
+    // software renderer as much again as the view itself.
+    struct Smoothing {
+        GLuint copy = 0;  // a texture of the screen's size the regions are copied into
+        int width = 0, height = 0;
+        gl::Tie context;  // the GL context it was made in
+    };
+    Smoothing smooth_;
+    gl::Program smoother_;
+    GLint u_smooth_rect_ = -1;
+    std::vector<Vec4> smooth_regions_;  // this frame's: x0, y0, x1, y1 in pixels, lower-left origin
+    void note_smoothing(const std::vector<Drawn*>& solid, const Mat4& view_proj, int width, int height);
+    void smooth(const RenderTarget& screen);
+    void release_smoothing();
+
     void collect(Object& o, const Mat4& parent);
     void draw_camera(const Camera& camera, const RenderTarget& screen, double now);
     void draw_mesh(const Drawn& d, const Surface& s);
