@@ -5,10 +5,13 @@
 //
 // Counters: cpu_ms, the median CPU time of a frame over every thread of the process (the
 // software renderer shades pixels on its own threads); main_ms, the main thread's share;
-// batches, the UI's draw calls.
+// batches, the UI's draw calls; screens, the pixels its shapes cover as a share of the
+// screen's (after what nothing would show is dropped), and blended, the share of them drawn
+// over what lies under them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -19,6 +22,8 @@
 #include "platform/core/rect_transform.h"
 #include "platform/gpu/gl.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/font.h"
+#include "platform/ui/mesh.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/game_scenes.h"
 #include "tutorial/tutorial_panel.h"
@@ -83,7 +88,29 @@ void measure(benchmark::State& state, Game& game, Before&& before) {
     }
     state.counters["cpu_ms"] = median(cpu);
     state.counters["main_ms"] = median(main);
-    state.counters["batches"] = static_cast<double>(game.rt.get<Ui>().mesh().batches.size());
+    const UiMesh& mesh = game.rt.get<Ui>().build_mesh();
+    state.counters["batches"] = static_cast<double>(mesh.batches.size());
+    // How many screens' worth of pixels the UI shades (what is left after the shapes
+    // nothing would show are dropped), and of it, blended: the floor shades one screen.
+    const Vec2 screen = game.rt.screen_size();
+    GlyphAtlas& atlas = game.rt.get<Ui>().fonts().atlas();
+    const Vec4 uv = atlas.white_uv();
+    UiDrawList list;
+    visible_parts(mesh, screen, {atlas.texture().get(), {uv.x, uv.y}}, list);
+    const auto at = [&](uint32_t i) {
+        return i < mesh.vertices.size() ? mesh.vertices[i].position : list.extra[i - mesh.vertices.size()].position;
+    };
+    double all = 0, blended = 0;
+    for (const UiBatch& b : list.batches) {
+        for (uint32_t i = b.first_index; i + 2 < b.first_index + b.index_count; i += 3) {
+            const Vec2 p = at(list.indices[i]), q = at(list.indices[i + 1]), r = at(list.indices[i + 2]);
+            const double area = std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5;
+            all += area;
+            if (!is_opaque(b.shader)) blended += area;
+        }
+    }
+    state.counters["screens"] = all / (screen.x * screen.y);
+    state.counters["blended"] = blended / (screen.x * screen.y);
 }
 
 void BM_DrawSquadScreen(benchmark::State& state) {

@@ -135,17 +135,40 @@ void arc(tl::Object& parent, tl::Vec2 centre, float radius, float from_deg, floa
     }
 }
 
+// `m` without the triangles wholly inside the x-z rectangle from `lo` to `hi`: ground that
+// the grass lies over shows nowhere, yet would cost its pixels every frame.
+tl::Mesh without_inside(tl::Mesh m, tl::Vec2 lo, tl::Vec2 hi) {
+    const auto inside = [&](uint32_t i) {
+        const tl::Vec3& p = m.vertices[i].position;
+        return p.x >= lo.x && p.x <= hi.x && p.z >= lo.y && p.z <= hi.y;
+    };
+    std::vector<uint32_t> kept;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const uint32_t* v = &m.indices[t];
+        if (inside(v[0]) && inside(v[1]) && inside(v[2])) continue;
+        kept.insert(kept.end(), v, v + 3);
+    }
+    m.indices = std::move(kept);
+    m.changed();
+    return m;
+}
+
 // Striped grass with the markings of the half the play runs into, the goal with its net
 // (which stops the shot), advertising boards and the stands.
 void build_pitch(tl::Engine& engine) {
     tl::Object& pitch = engine.create_object("Pitch");
-    const auto stripe = tl::share(tl::shapes::plane({48, 5}, 16));  // fine enough for light per vertex
-    for (int i = 0; i < 14; ++i) {
+    const int stripes = 14;
+    const tl::Vec2 stripe_size(48, 5);
+    const auto stripe = tl::share(tl::shapes::plane(stripe_size, 16));  // fine enough for light per vertex
+    for (int i = 0; i < stripes; ++i) {
         const tl::Color green = i % 2 ? tl::Color::rgb(0x2d7a35) : tl::Color::rgb(0x37893e);
-        solid(pitch, "Grass", stripe, plain(green, 0.02f), {0, 0, kGoalZ + 7.5f - 5.0f * i});
+        solid(pitch, "Grass", stripe, plain(green, 0.02f), {0, 0, kGoalZ + 7.5f - stripe_size.y * i});
     }
-    solid(pitch, "Surround", tl::share(tl::shapes::plane({90, 110}, 24)), plain(tl::Color::rgb(0x245f2b), 0.0f),
-          {0, -0.01f, 10});
+    // The darker ground round the stripes, 90 by 110 centred on z = 10.
+    const float grass_far = kGoalZ + 7.5f + stripe_size.y * 0.5f, grass_near = grass_far - stripe_size.y * stripes;
+    const tl::Mesh surround = without_inside(tl::shapes::plane({90, 110}, 24), {-stripe_size.x * 0.5f, grass_near - 10},
+                                             {stripe_size.x * 0.5f, grass_far - 10});
+    solid(pitch, "Surround", tl::share(surround), plain(tl::Color::rgb(0x245f2b), 0.0f), {0, -0.01f, 10});
     wall(pitch, "Ground", {0, -0.5f, 10}, {90, 1, 110});
 
     tl::Object& lines = engine.create_object("Lines", &pitch);

@@ -155,7 +155,7 @@ void register_tutorial_template(tl::Engine& engine, tl::Resources& resources) {
         {{.name = "Bench", .text = "He waits on your bench. Open it.", .target = kBenchButton, .ring = 250,
           .textHeight = 200, .fingerAngle = kFromUpperRight, .touch = {30, 30}},
          &TutorialInputHandler::openBench},
-        {{.name = "Drag", .text = "Drag him onto the striker's slot up front.", .target = kHandCard, .ring = 250,
+        {{.name = "Drag", .text = "Drag him onto the striker's slot on the right.", .target = kHandCard, .ring = 250,
           .lit = {kHandCard, kStrikerSlot}, .textY = 0.474f, .textHeight = 230, .textX = 0.94f, .textWidth = 440},
          &TutorialInputHandler::dragCard},
         {{.name = "Card", .text = "<b>Welcome to the team!</b>\nTap his card to see him.", .target = kStrikerSlot,

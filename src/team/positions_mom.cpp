@@ -17,16 +17,17 @@ void PositionsMom::on_create() {
 }
 
 void PositionsMom::SetOverlayOnField(PositionEnum position, bool value) {
-    allOverlays.at(static_cast<size_t>(position))->set_active(value);
+    allOverlays.at(static_cast<size_t>(position))->set_active(value && onlySlot < 0);
     if (!value) {
         for (auto& slot : allPositions) slot->ResetColor();
         return;
     }
-    for (auto& slot : allPositions) {
-        if (slot->position == position) {
-            slot->MakeBgBlink();
+    for (size_t i = 0; i < allPositions.size(); ++i) {
+        Positions& slot = *allPositions[i];
+        if (slot.position == position && (onlySlot < 0 || static_cast<int>(i) == onlySlot)) {
+            slot.MakeBgBlink();
         } else {
-            slot->ChangeTransperancy(0.2f);
+            slot.ChangeTransperancy(0.2f);
         }
     }
 }

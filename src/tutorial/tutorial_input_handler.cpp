@@ -20,6 +20,12 @@
 #include "training/training_card.h"
 #include "tutorial/tutorial_panel.h"
 
+namespace {
+// The one pitch slot the drag step takes the signing onto: the right-hand striker's for a
+// striker, the right-hand midfielder's otherwise.
+int DragTarget(const Card& card) { return card.pos == PositionEnum::Atk ? 10 : 8; }
+}  // namespace
+
 bool TutorialInputHandler::Within(tl::Vec2 press, tl::Vec3 area, float radius) {
     return glm::distance(tl::Vec3(press, 0), tl::Vec3(area.x, area.y, 0)) < radius;
 }
@@ -109,6 +115,8 @@ void TutorialInputHandler::on_pointer_down(tl::PointerEvent&) {
         cardCanBeInteracted = false;
         panel.cardToTrain = hand[0];
         panel.cardToTrain->tutorialCanOpen = false;
+        // The pitch shows the one slot that takes him.
+        PositionsMom::instance->onlySlot = DragTarget(*panel.cardToTrain);
         panel.cardToTrain->TestCardMovement();
     } else if (openTrainUI) {
         if (!near(125)) return;
@@ -167,6 +175,7 @@ void TutorialInputHandler::update() {
     if (!tl::service<tl::Input>().pointer_up()) return;
     TutorialPanel& panel = *TutorialPanel::instance;
     Player& player = *Player::instance;
+    PositionsMom::instance->onlySlot = -1;
     if (!player.selectedCard) {
         isDragging = false;
         cardCanBeInteracted = true;
@@ -174,7 +183,7 @@ void TutorialInputHandler::update() {
     }
     Card& card = *panel.cardToTrain;
     Positions* found = card.GetClosestTargetPos(card.object().position(), 350.0f);
-    Positions* correct = PositionsMom::instance->allPositions.at(card.pos == PositionEnum::Atk ? 10 : 8).get();
+    Positions* correct = PositionsMom::instance->allPositions.at(static_cast<size_t>(DragTarget(card))).get();
     if (found && found == correct) {
         if (panel.currentFinger) tl::kill_tweens(panel.currentFinger->object());
         panel.CloseCurrentTutorialState();

@@ -15,6 +15,7 @@
 #include "core/level_manager.h"
 #include "game_fixture.h"
 #include "platform/io/files.h"
+#include "platform/ui/image.h"
 #include "support/picture.h"
 #include "team/card.h"
 #include "team/card_panel.h"
@@ -105,6 +106,29 @@ TEST_F(TutorialTest, TheDragStepTakesTheSigningOnlyOntoTheRingedSlotAndPushesNob
     start_at(3);
     const int striker = reach_drag_step();
     ASSERT_GE(striker, 0);
+
+    // While he is carried the pitch lights up the ringed slot alone: the other striker's
+    // slot fades with the rest, and no band lies across the two.
+    const auto alpha = [&](int i) {
+        return find(kSlot + std::string("[") + std::to_string(i) + "]")->get_component<tl::Image>()->color().a;
+    };
+    down(area());
+    for (int i = 1; i <= 60; ++i) move(area() + (slot(6) - area()) * (static_cast<float>(i) / 60));
+    frames(30);  // the other slots have faded
+    float low[2] = {1, 1}, high[2] = {0, 0};
+    for (int i = 0; i < 60; ++i) {
+        move(slot(6));
+        for (int k = 0; k < 2; ++k) {
+            low[k] = std::min(low[k], alpha(9 + k));
+            high[k] = std::max(high[k], alpha(9 + k));
+        }
+    }
+    EXPECT_GT(high[1] - low[1], 0.2f) << "the ringed slot blinks";
+    EXPECT_NEAR(high[0], 0.2f, 0.01f) << "the other striker's slot has faded";
+    EXPECT_NEAR(low[0], 0.2f, 0.01f) << "the other striker's slot has faded";
+    EXPECT_FALSE(find("Canvas/UIMain/Field/Overlays/AtkZone")->active_self());
+    up();
+    seconds(0.6f);
 
     // Let go anywhere else (midfield, the other striker, between the two), he goes back to
     // the bench, and the eleven stay where they stand.

@@ -54,11 +54,32 @@ def read_png(path):
     return width, height, rows
 
 
-def difference(path_a, path_b, threshold=24):
+def shrink(picture, width, height):
+    """A picture (width, height, rows) made `width` x `height` by averaging whole blocks of
+    pixels: its sides must be whole multiples of those."""
+    w, h, rows = picture
+    if w % width or h % height:
+        raise ValueError(f"a {w}x{h} picture does not shrink evenly to {width}x{height}")
+    fx, fy = w // width, h // height
+    out = []
+    for y in range(height):
+        block = rows[y * fy:(y + 1) * fy]
+        line = bytearray(width * 3)
+        for x in range(width):
+            for c in range(3):
+                line[x * 3 + c] = sum(r[(x * fx + i) * 3 + c] for r in block for i in range(fx)) // (fx * fy)
+        out.append(bytes(line))
+    return width, height, out
+
+
+def difference(path_a, path_b, threshold=24, size=None):
     """How far apart two pictures of one size are: the mean difference of a channel (0 to
-    255) and the share of pixels where some channel differs by more than `threshold`."""
-    wa, ha, a = read_png(path_a)
-    wb, hb, b = read_png(path_b)
+    255) and the share of pixels where some channel differs by more than `threshold`.
+    With `size` (width, height), both are first shrunk to it."""
+    pictures = [read_png(path_a), read_png(path_b)]
+    if size:
+        pictures = [shrink(p, *size) for p in pictures]
+    (wa, ha, a), (wb, hb, b) = pictures
     if (wa, ha) != (wb, hb):
         raise ValueError(f"{path_a} is {wa}x{ha}, {path_b} is {wb}x{hb}")
     total = 0

@@ -5,7 +5,7 @@
 The scripted runs use the same scripts as the desktop's end-to-end tests, with the same
 seed: the files they leave in the browser's storage must equal, byte for byte, those the
 desktop's headless runs leave. Pictures go to DIR (the squad screen from both, the first
-tutorial step, training and the match as the browser drew them).
+tutorial step, the match, the shop and training as the browser drew them).
 """
 import argparse
 import base64
@@ -32,6 +32,10 @@ RECORDS = ["GameData.json", "prefs.json", "analytics.jsonl", "save.backup"] + [f
 # and this mean difference of a channel.
 MOST_FAR_PIXELS = 0.02
 MOST_MEAN_DIFFERENCE = 2.0
+# The page's canvas beside the desktop's picture, both brought to 360 x 640: the canvas
+# may be drawn at fewer pixels (a software rasteriser draws one per CSS pixel), so edges
+# and text differ more; a blank, shifted or upside-down canvas differs by far more than this.
+MOST_MEAN_DIFFERENCE_SHOWN = 8.0
 
 
 # A page whose visibility the test sets (touchline.hidden), as a tab switch would.
@@ -117,6 +121,20 @@ class BrowserBuild(unittest.TestCase):
             self.assertEqual(page.problems(), [])
             self.assertEqual(page.evaluate("document.getElementById('message').hidden"), True)
 
+            # A phone turned sideways: the portrait screen stands in the middle, as tall as
+            # the page, its canvas of the screen's shape so that a frame fills it.
+            page.send("Emulation.setDeviceMetricsOverride", {"width": 640, "height": 360, "deviceScaleFactor": 2,
+                                                             "mobile": True})
+            page.wait_for("Math.abs(document.querySelector('#canvas').getBoundingClientRect().height - 360) <= 1")
+            box = page.evaluate("(() => { const c = document.querySelector('#canvas'), r = c.getBoundingClientRect();"
+                                " return [r.left, r.top, r.width, r.height, c.width, c.height]; })()")
+            left, top, width, height, pixels_w, pixels_h = box
+            self.assertAlmostEqual(width, 360 * 9 / 16, delta=1)
+            self.assertAlmostEqual(left, (640 - width) / 2, delta=1)
+            self.assertAlmostEqual(top, (360 - height) / 2, delta=1)
+            self.assertAlmostEqual(pixels_w / pixels_h, 9 / 16, delta=0.01)
+            page.screenshot(os.path.join(self.out, "page-landscape.png"))
+
             # The whole game offline: no server, a reload, a frame.
             url = self.server.url
             self.server.stop()
@@ -157,7 +175,7 @@ class BrowserBuild(unittest.TestCase):
             desktop_run(data, desktop, "tutorial_after_match.txt")
             page = scripted_page(browser, self.server, "tutorial_after_match.txt")
             self.assertEqual(page.problems(), [])
-            for name in ("step03.png", "step09.png", "step10.png", "done.png"):
+            for name in ("step03.png", "step04.png", "step05.png", "step09.png", "step10.png", "done.png"):
                 fetch(page, "/" + name, os.path.join(self.out, "browser-" + name))
             same_files(self, page, data, RECORDS, os.path.join(self.out, "browser-save-2"))
             page.close()
@@ -173,11 +191,12 @@ class BrowserBuild(unittest.TestCase):
             # screen at a third of its size. Slots 6 and 7 trade their midfielders.
             tree = os.path.join(desktop, "squad-tree.json")
             with open(os.path.join(desktop, "tree.txt"), "w") as f:
-                f.write(f"wait 2\ndump-tree {tree}\nquit\n")
+                f.write(f"wait 2\ndump-tree {tree}\nscreenshot squad.png\nquit\n")
             shutil.copytree(data, os.path.join(desktop, "peek"))
             env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
             subprocess.run([OPTIONS.desktop, "--headless", "--seed", "1", "--data-dir", os.path.join(desktop, "peek"),
-                            "--script", os.path.join(desktop, "tree.txt")], check=True, env=env, capture_output=True)
+                            "--script", os.path.join(desktop, "tree.txt")], check=True, env=env, capture_output=True,
+                           cwd=desktop, timeout=600)
             with open(tree) as f:
                 rects = {o["path"]: o["screenRect"] for o in json.load(f)["objects"] if o.get("screenRect")}
 
@@ -199,6 +218,12 @@ class BrowserBuild(unittest.TestCase):
             # At rest the page asks for no animation frames but a check twice a second.
             asked = page.evaluate("touchline.frames = 0, new Promise(r => setTimeout(() => r(touchline.frames), 2000))")
             self.assertLessEqual(asked, 6, "the page at rest kept asking for animation frames")
+            # What the page shows (the canvas as the browser composes it) is the squad screen
+            # the desktop draws, the whole screen and the right way up.
+            page.screenshot(os.path.join(self.out, "page-squad.png"))
+            mean, far = difference(os.path.join(self.out, "page-squad.png"), os.path.join(desktop, "squad.png"),
+                                   size=(360, 640))
+            self.assertLessEqual(mean, MOST_MEAN_DIFFERENCE_SHOWN, f"the page shows another picture ({far * 100:.1f} % far)")
             (x0, y0), (x1, y1) = centre("Canvas/UIMain/Field/Positions/Slot[6]/Card"), \
                 centre("Canvas/UIMain/Field/Positions/Slot[7]")
             page.touch("touchStart", x0, y0)

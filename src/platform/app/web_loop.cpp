@@ -41,10 +41,26 @@ EM_JS(void, tl_page_shown, (), {
     Module.touchlineFirstFrame = performance.now();
     if (Module.onTouchlineFirstFrame) Module.onTouchlineFirstFrame();
 });
-EM_JS(void, tl_canvas_origin, (double* left, double* top), {
-    const r = document.querySelector("#canvas").getBoundingClientRect();
-    HEAPF64[left >> 3] = r.left;
-    HEAPF64[top >> 3] = r.top;
+EM_JS(void, tl_page_viewport, (double* width, double* height), {
+    HEAPF64[width >> 3] = window.innerWidth;
+    HEAPF64[height >> 3] = window.innerHeight;
+});
+// The canvas is the letterboxed screen itself, centred on the page, whose background is
+// the bars.
+EM_JS(void, tl_place_canvas, (double left, double top, double width, double height), {
+    const s = document.querySelector("#canvas").style;
+    s.left = left + "px";
+    s.top = top + "px";
+    s.width = width + "px";
+    s.height = height + "px";
+});
+// Whether the canvas is drawn by a software rasteriser (a browser with no usable GPU, or
+// headless): its frames cost in proportion to their pixels.
+EM_JS(int, tl_page_software_gl, (), {
+    const gl = document.querySelector("#canvas").getContext("webgl2");
+    const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    return /SwiftShader|llvmpipe|softpipe|Basic Render/i.test(name) ? 1 : 0;
 });
 // clang-format on
 
@@ -67,6 +83,7 @@ public:
         std::unique_ptr<GlContext> context = GlContext::for_canvas(kCanvas, error);
         if (!context) throw std::runtime_error(error);
         runtime.get<Renderer>().use_window_context(std::move(context));
+        software_ = tl_page_software_gl() != 0;
         fit_canvas();
         g_page = this;
         emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebPage::on_resize);
@@ -160,14 +177,25 @@ private:
         tl::Key key = tl::Key::None;
     };
 
+    // The canvas: the screen letterboxed in the page, at the device's pixel ratio, its
+    // height in pixels following from its width (within half a pixel of the screen's shape,
+    // which the renderer's fit rounds back to that width) so that a whole frame fills it.
+    // A software rasteriser draws a pixel per CSS pixel: on a phone's ratio of 3 it would
+    // shade nine times the pixels, at a third of the frames.
     void fit_canvas() {
-        double css_w = 0, css_h = 0;
-        emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
-        const double ratio = emscripten_get_device_pixel_ratio();
-        emscripten_set_canvas_element_size(kCanvas, std::max(1, static_cast<int>(std::lround(css_w * ratio))),
-                                           std::max(1, static_cast<int>(std::lround(css_h * ratio))));
-        tl_canvas_origin(&canvas_left_, &canvas_top_);
+        double page_w = 0, page_h = 0;
+        tl_page_viewport(&page_w, &page_h);
+        const double device_ratio = emscripten_get_device_pixel_ratio();
+        const double ratio = software_ ? std::min(1.0, device_ratio) : device_ratio;
         const Vec2 screen = runtime_.screen_size();
+        const Letterbox box = Letterbox::fit(screen, {static_cast<float>(page_w), static_cast<float>(page_h)});
+        const int width = std::max(1, static_cast<int>(std::floor(screen.x * box.scale * ratio + 1e-3)));
+        const int height = std::max(1, static_cast<int>(std::lround(width * screen.y / screen.x)));
+        const double css_w = width / ratio, css_h = height / ratio;
+        canvas_left_ = std::floor((page_w - css_w) * 0.5);
+        canvas_top_ = std::floor((page_h - css_h) * 0.5);
+        tl_place_canvas(canvas_left_, canvas_top_, css_w, css_h);
+        emscripten_set_canvas_element_size(kCanvas, width, height);
         view_ = Letterbox::fit(screen, {static_cast<float>(css_w), static_cast<float>(css_h)});
         runtime_.get<Renderer>().invalidate();
     }
@@ -356,6 +384,7 @@ private:
     bool hidden_ = false;
     bool stopped_ = false;
     bool keep_failed_ = false;
+    bool software_ = false;
     bool finger_ = false;
     int finger_id_ = 0;
     bool mouse_down_ = false;

@@ -1,7 +1,8 @@
-// The browser's GL context: WebGL 2 on the page's canvas. Frames are drawn into the
-// renderer's framebuffer and copied onto the canvas whole; the browser shows the canvas
+// The browser's GL context: WebGL 2 on the page's canvas. The browser shows the canvas
 // when the frame's callback returns, and its buffer's pixels are unknown after that, so
-// the driver policy for a canvas draws no frame over the last one.
+// the driver policy for a canvas draws no frame over the last one: a frame drawn whole
+// goes straight onto the canvas (which has a depth buffer for it), one drawn in part into
+// the renderer's framebuffer, which is then copied onto the canvas whole.
 #include <emscripten/html5.h>
 
 #include <cstdint>
@@ -40,7 +41,7 @@ std::unique_ptr<GlContext> GlContext::for_canvas(const char* selector, std::stri
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = false;    // nothing of the page shows through
-    attributes.depth = false;    // frames are drawn into a framebuffer of their own
+    attributes.depth = true;     // for the frames drawn whole straight onto it
     attributes.stencil = false;
     attributes.antialias = false;  // a multisampled canvas could not take the frame's copy
     attributes.preserveDrawingBuffer = false;
@@ -59,6 +60,7 @@ std::unique_ptr<GlContext> GlContext::for_canvas(const char* selector, std::stri
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     facts.renderer = renderer ? renderer : "";
     ctx->policy_ = DriverPolicy::choose(facts);
+    ctx->policy_.whole_on_screen = true;
     return ctx;
 }
 

@@ -35,6 +35,11 @@ enum class PartialPresent : uint8_t {
 struct DriverPolicy {
     BackBuffer back_buffer = BackBuffer::Unknown;
     PartialPresent partial = PartialPresent::None;
+    // A frame drawn whole may go straight into the window's own buffer (it has a depth
+    // buffer) when it fills it, with no copy from the renderer's framebuffer: where every
+    // full-screen pass costs (a software rasteriser behind a compositor), that copy is
+    // one of a handful.
+    bool whole_on_screen = false;
 
     static DriverPolicy choose(const DriverFacts& facts);
     bool operator==(const DriverPolicy&) const = default;

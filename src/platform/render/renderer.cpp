@@ -86,8 +86,12 @@ bool Renderer::draw_frame(float scale, const Rect* damage, bool fresh_ui) {
         log(error);
         return false;
     }
-    const RenderTarget target{frame_->id(), w, h, static_cast<float>(w) / static_cast<float>(width_)};
     frame_->bind();
+    return draw_into({frame_->id(), w, h, static_cast<float>(w) / static_cast<float>(width_)}, damage, fresh_ui);
+}
+
+bool Renderer::draw_into(const RenderTarget& target, const Rect* damage, bool fresh_ui) {
+    const int w = target.width, h = target.height;
     glDisable(GL_SCISSOR_TEST);
     const float s = target.scale;
     // A pixel of room around the damage for filtering and edges.
@@ -195,6 +199,23 @@ bool Renderer::present() {
     // changed little, only the part that changed, over the picture the framebuffer holds.
     const bool partial = !plan_now.whole && frame_holds_shown_;
     const Rect damage = plan_now.area;
+    if (!partial && context_->policy().whole_on_screen && r.x == 0 && r.y == 0 && r.w == static_cast<float>(dw) &&
+        r.h == static_cast<float>(dh) && dw <= width_) {
+        // A whole frame that fills the window: drawn straight into it. The framebuffer no
+        // longer holds what is shown, so a frame after it that changed in part is drawn whole.
+        frame_holds_shown_ = false;
+        if (!ensure_context()) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, dw, dh);
+        if (!draw_into({0, dw, dh, static_cast<float>(dw) / static_cast<float>(width_)}, nullptr, false)) {
+            shown_valid_ = false;
+            return false;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        context_->present(nullptr);
+        presented_ = {true, false, false, damage};
+        return true;
+    }
     if (r.w <= 0 || !draw_frame(std::min(1.0f, r.w / static_cast<float>(width_)), partial ? &damage : nullptr, false)) {
         shown_valid_ = false;
         frame_holds_shown_ = false;

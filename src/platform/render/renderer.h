@@ -1,5 +1,6 @@
 #pragma once
-// The renderer: draws one frame of the logical screen into a framebuffer of its own, in
+// The renderer: draws one frame of the logical screen into a framebuffer of its own (or,
+// where the window's policy allows, a frame drawn whole straight into the window), in
 // this order: clear, every registered 3D pass (ascending order, then registration order),
 // then every UI canvas on top (canvas sort order, then hierarchy order), then the
 // immediate-mode overlay. The frame is then read back into a PNG (screenshots) or shown
@@ -106,6 +107,7 @@ public:
 
 private:
     bool draw_frame(float scale, const Rect* damage, bool fresh_ui);
+    bool draw_into(const RenderTarget& target, const Rect* damage, bool fresh_ui);
     bool passes_draw() const;
     struct Pass {
         PassId id;

@@ -475,7 +475,8 @@ void Scene3DRenderer::smooth(const RenderTarget& screen) {
         release_smoothing();
         glGenTextures(1, &smooth_.copy);
         glBindTexture(GL_TEXTURE_2D, smooth_.copy);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screen.width, screen.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // Colour only: a window's own buffer (the browser's canvas) may have no alpha to copy.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, screen.width, screen.height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         smooth_.width = screen.width;
