@@ -41,6 +41,16 @@ protected:
         rt.engine().load_scene_now(0);
         register_player_models(rt.engine(), rt.get<Resources>(), {0, 1, 2, 3}, 7);
     }
+    // A screen camera on a model at the origin, whole from head to boots, over a backdrop.
+    Camera& film(const Color& backdrop) {
+        Object& eye = rt.engine().create_object("Eye");
+        eye.set_position({0, 1.0f, 3.4f});
+        eye.set_rotation(look_rotation(Vec3(0, 0.95f, 0) - eye.position()));
+        auto& camera = eye.add_component<Camera>();
+        camera.set_field_of_view(60);
+        camera.set_background(backdrop);
+        return camera;
+    }
     Object& spawn(int i) { return rt.engine().instantiate(*rt.get<Resources>().get_template("Models/Player" + std::to_string(i))); }
     Runtime rt;
 };
@@ -261,13 +271,8 @@ TEST(PlayerLikeness, EveryModelWearsTheColoursOfItsPortrait) {
 TEST_F(PlayerModelTest, NoJointOpensAGapInAnyPose) {
     Object& model = spawn(3);  // the keeper, gloves and all
     Object& performer = *model.child(0);
-    Object& eye = rt.engine().create_object("Eye");
-    eye.set_position({0, 1.0f, 3.4f});
-    eye.set_rotation(look_rotation(Vec3(0, 0.95f, 0) - eye.position()));
-    auto& camera = eye.add_component<Camera>();
-    camera.set_field_of_view(60);
     const Color backdrop(1, 0, 1, 1);
-    camera.set_background(backdrop);
+    Camera& camera = film(backdrop);
     // Each joint with the bones either side of it, as paths in the rig.
     const char* limbs[][3] = {
         {"Hips/Spine/Chest", "Hips/Spine/Chest/Neck", "Hips/Spine/Chest/Neck/Head"},
@@ -320,13 +325,8 @@ TEST_F(PlayerModelTest, NoJointOpensAGapInAnyPose) {
 // part way between the backdrop and the body stands at most steps.
 TEST_F(PlayerModelTest, APlayersOutlineIsBlendedIntoTheBackdrop) {
     spawn(0).child(0)->get_component<Animator>()->play("CardIdle");
-    Object& eye = rt.engine().create_object("Eye");
-    eye.set_position({0, 1.0f, 3.4f});
-    eye.set_rotation(look_rotation(Vec3(0, 0.95f, 0) - eye.position()));
-    auto& camera = eye.add_component<Camera>();
-    camera.set_field_of_view(60);
     const Color backdrop(1, 0, 1, 1);
-    camera.set_background(backdrop);
+    film(backdrop);
     rt.step_seconds(0.5f);
     const test::Picture shot = test::capture(rt);
     if (shot.empty()) GTEST_SKIP() << "this machine cannot draw";
