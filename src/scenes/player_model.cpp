@@ -647,15 +647,25 @@ Mesh hair(const Look& l) {
             add(lump, {0, 0.29f, 0.085f}, {0.085f, 0.05f, 0.075f}, l.hair, {-30, 0, 0});
             add(lump, {0, 0.31f, 0.045f}, {0.075f, 0.04f, 0.06f}, dark, {-15, 0, 0});
             break;
-        case HairStyle::Spiky:
+        case HairStyle::Spiky: {
             cap(0.01f, l.hair);
-            for (int i = 0; i < 9; ++i) {
-                const float a = glm::radians(-80.0f + 20.0f * static_cast<float>(i));
-                const Vec3 base(0.1f * std::sin(a), 0.275f - 0.02f * std::abs(std::sin(a)), 0.03f - 0.07f * std::cos(a) * 0.6f);
-                add(shapes::cone(0.035f, 0.1f, kSmall), base, Vec3(1), i % 2 ? dark : l.hair,
-                    {-20 + 15 * std::cos(a), 0, -glm::degrees(a) * 0.7f});
+            // Spikes standing out of the dome all over the crown, in rings round its top,
+            // leaning out as the dome does; none low over the forehead.
+            const Mesh spike = shapes::cone(0.036f, 0.13f, kSmall);
+            const std::pair<float, int> rings[] = {{0.0f, 1}, {30.0f, 6}, {56.0f, 9}};
+            int n = 0;
+            for (const auto& [tilt, count] : rings) {
+                for (int i = 0; i < count; ++i, ++n) {
+                    const float around = 360.0f * (static_cast<float>(i) + 0.5f * static_cast<float>(count % 2)) / static_cast<float>(count);
+                    if (tilt > 40 && std::cos(glm::radians(around)) > 0.6f) continue;
+                    const float t = glm::radians(tilt), a = glm::radians(around);
+                    const Vec3 dir(std::sin(t) * std::sin(a), std::cos(t) * kSkullTall, std::sin(t) * std::cos(a));
+                    add(spike, kSkull + dir * (kSkullR + 0.04f), Vec3(1), n % 2 ? dark : l.hair,
+                        {tilt * std::cos(a), 0, -tilt * std::sin(a)});
+                }
             }
             break;
+        }
         case HairStyle::Mohawk:
             cap(0.004f, blend(l.skin, l.hair, 0.35f), 0.06f);
             add(lump, {0, 0.285f, -0.01f}, {0.028f, 0.075f, 0.15f}, l.hair, {-12, 0, 0});

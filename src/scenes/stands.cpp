@@ -102,8 +102,16 @@ std::shared_ptr<const tl::Mesh> stand_section(float length, int tiers, float bas
     const float reach = -back_z + 1.2f;
     const float over_left = left_end ? 0.6f : 0, over_right = right_end ? 0.6f : 0;
     const float roof_length = length + over_left + over_right, roof_x = (over_right - over_left) * 0.5f;
-    b.add(tl::shapes::box({roof_length, 0.35f, reach}),
-          tl::place({roof_x, top + 0.25f, back_z + reach * 0.5f - 0.2f}, {-4, 0, 0}), tl::Color::rgb(0xe8ecf2));
+    // Its underside is lit as if it faced the pitch (lit from below only by the grass it
+    // would be a dark slab over the crowd), grey, and darker towards the back wall.
+    tl::Mesh roof = tl::shapes::box({roof_length, 0.35f, reach});
+    for (tl::Vertex& v : roof.vertices)
+        if (v.normal.y < -0.5f) {
+            v.normal = glm::normalize(tl::Vec3(0, 0.35f, 1));
+            const float shade = 0.42f + 0.3f * (v.position.z / reach + 0.5f);
+            v.color = tl::Vec4(shade, shade, shade * 1.04f, 1);
+        }
+    b.add(roof, tl::place({roof_x, top + 0.25f, back_z + reach * 0.5f - 0.2f}, {-4, 0, 0}), tl::Color::rgb(0xe8ecf2));
     b.add(tl::shapes::box_without({roof_length, 0.55f, 0.14f}, {back}),
           tl::place({roof_x, top + 0.55f, back_z + reach - 0.15f}), kit::colors::blue);
     return b.share();

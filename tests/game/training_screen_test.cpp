@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "platform/anim/clip.h"
+#include "platform/render/camera.h"
 #include "rewards/coin_rewards.h"
 #include "training/game_field.h"
 #include "training_fixture.h"
@@ -41,6 +43,35 @@ TEST_F(TrainingTest, LeavingWithinHalfASecondLeavesNoTrainingBehind) {
         EXPECT_FLOAT_EQ(slowest, 1.0f);
         EXPECT_FALSE(Player::instance->currentlyTraining);
         for (size_t i = 0; i < exp.size(); ++i) EXPECT_EQ(LevelManager::instance->allCards->at(i)->currentExp, exp[i]) << i;
+    }
+}
+
+// Every drill's camera shows its player about as big: the keeper's, which films wide to
+// keep his dives in view, comes nearer to make up for it, so he does not stand small over
+// an empty pitch.
+TEST_F(TrainingTest, EveryDrillFramesItsPlayerAsTheStrikersDoes) {
+    auto height_on_screen = [&](int slot) {
+        rt.reset();
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(e);
+        enter_training(slot);
+        hold_drill(slot);
+        seconds(1.5f);
+        const tl::Object& camera_object = *find("TrainingCamera");
+        const auto& camera = *camera_object.get_component<tl::Camera>();
+        const tl::Mat4 view_proj = camera.projection_matrix(1080.0f / 1920.0f) * camera.view_matrix();
+        auto screen_y = [&](tl::Vec3 p) {
+            const tl::Vec4 clip = view_proj * tl::Vec4(p, 1);
+            return clip.y / clip.w * 0.5f;  // a share of the screen's height
+        };
+        tl::Object* head = tl::find_descendant(*model(slot).child(0), "Hips/Spine/Chest/Neck/Head");
+        if (!head) ADD_FAILURE() << "no head";
+        return head ? screen_y(head->position() + tl::Vec3(0, 0.12f, 0)) - screen_y(model(slot).position()) : 0.0f;
+    };
+    const float striker = height_on_screen(kAttacker);
+    EXPECT_GT(striker, 0.18f);
+    for (const int slot : {kKeeper, kDefender, kMidfielder}) {
+        SCOPED_TRACE(slot);
+        EXPECT_NEAR(height_on_screen(slot), striker, 0.15f * striker);
     }
 }
 

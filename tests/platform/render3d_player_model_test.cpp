@@ -41,6 +41,16 @@ protected:
         rt.engine().load_scene_now(0);
         register_player_models(rt.engine(), rt.get<Resources>(), {0, 1, 2, 3}, 7);
     }
+    // A screen camera on a model at the origin, whole from head to boots, over a backdrop.
+    Camera& film(const Color& backdrop) {
+        Object& eye = rt.engine().create_object("Eye");
+        eye.set_position({0, 1.0f, 3.4f});
+        eye.set_rotation(look_rotation(Vec3(0, 0.95f, 0) - eye.position()));
+        auto& camera = eye.add_component<Camera>();
+        camera.set_field_of_view(60);
+        camera.set_background(backdrop);
+        return camera;
+    }
     Object& spawn(int i) { return rt.engine().instantiate(*rt.get<Resources>().get_template("Models/Player" + std::to_string(i))); }
     Runtime rt;
 };
@@ -261,13 +271,8 @@ TEST(PlayerLikeness, EveryModelWearsTheColoursOfItsPortrait) {
 TEST_F(PlayerModelTest, NoJointOpensAGapInAnyPose) {
     Object& model = spawn(3);  // the keeper, gloves and all
     Object& performer = *model.child(0);
-    Object& eye = rt.engine().create_object("Eye");
-    eye.set_position({0, 1.0f, 3.4f});
-    eye.set_rotation(look_rotation(Vec3(0, 0.95f, 0) - eye.position()));
-    auto& camera = eye.add_component<Camera>();
-    camera.set_field_of_view(60);
     const Color backdrop(1, 0, 1, 1);
-    camera.set_background(backdrop);
+    Camera& camera = film(backdrop);
     // Each joint with the bones either side of it, as paths in the rig.
     const char* limbs[][3] = {
         {"Hips/Spine/Chest", "Hips/Spine/Chest/Neck", "Hips/Spine/Chest/Neck/Head"},
@@ -307,8 +312,49 @@ TEST_F(PlayerModelTest, NoJointOpensAGapInAnyPose) {
                                   joint + glm::normalize(after - joint) * 0.035f}) {
                 const glm::ivec2 at = pixel(p);
                 if (at.x < 0 || at.y < 0 || at.x >= shot.width() || at.y >= shot.height()) continue;
-                EXPECT_GT(apart(shot.at(at.x, at.y), backdrop), 0.3f) << "a gap at " << limb[1] << " (" << at.x << ", " << at.y << ")";
+                // Edge smoothing blends a pixel at most half way into its neighbour: a gap
+                // a pixel wide still shows as more than half backdrop.
+                EXPECT_GT(apart(shot.at(at.x, at.y), backdrop), 0.45f) << "a gap at " << limb[1] << " (" << at.x << ", " << at.y << ")";
             }
         }
     }
+}
+
+// The screen's 3D view smooths a player's outline: where his left or right edge steps
+// sideways from one row to the next (the staircase a bare rasteriser leaves), a pixel
+// part way between the backdrop and the body stands at most steps.
+TEST_F(PlayerModelTest, APlayersOutlineIsBlendedIntoTheBackdrop) {
+    spawn(0).child(0)->get_component<Animator>()->play("CardIdle");
+    const Color backdrop(1, 0, 1, 1);
+    film(backdrop);
+    rt.step_seconds(0.5f);
+    const test::Picture shot = test::capture(rt);
+    if (shot.empty()) GTEST_SKIP() << "this machine cannot draw";
+    auto body = [&](int x, int y) { return apart(shot.at(x, y), backdrop) > 0.3f; };
+    int steps = 0, blended = 0;
+    for (const int dir : {1, -1}) {
+        int last = -1;
+        for (int y = 0; y < shot.height(); ++y) {
+            // The first body pixel from this side, and the part-way pixels before it.
+            int x = dir > 0 ? 0 : shot.width() - 1;
+            while (x >= 0 && x < shot.width() && !body(x, y)) x += dir;
+            if (x < 0 || x >= shot.width()) {
+                last = -1;
+                continue;
+            }
+            if (last >= 0 && x != last && std::abs(x - last) <= 3) {
+                ++steps;
+                const Color inside = shot.at(x + 2 * dir, y);
+                bool soft = false;
+                for (int i = -2; i <= 0 && !soft; ++i) {
+                    const float t = apart(shot.at(x + i * dir, y), backdrop) / apart(inside, backdrop);
+                    soft = t > 0.1f && t < 0.9f;
+                }
+                blended += soft;
+            }
+            last = x;
+        }
+    }
+    ASSERT_GT(steps, 20);
+    EXPECT_GT(blended, steps / 2) << blended << " of " << steps << " steps blended";
 }

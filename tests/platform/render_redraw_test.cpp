@@ -190,6 +190,20 @@ TEST_F(RedrawDecision, EveryKindOfChangeDrawsWhereItShowsAndNothingDrawsNoFrame)
         {"a text of another length: built again, drawn where it shows",
          [](RedrawDecision& t) { t.at("Canvas/Label").get_component<Text>()->set_text("Squad of 11"); }, Expect::Part,
          [](RedrawDecision&) { return Rect{}; }, text_of("Canvas/Label")},
+        {"a graphic switched off", [](RedrawDecision& t) { t.at("Canvas/Slot").get_component<Image>()->set_enabled(false); },
+         Expect::Whole, {}, {}},
+        {"a graphic added to a shown object", [](RedrawDecision& t) {
+             t.at("Canvas/View").add_component<Image>().set_color(Color::rgb(0x101010));
+         },
+         Expect::Whole, {}, {}},
+        {"a graphic destroyed", [](RedrawDecision& t) { t.rt.engine().destroy(*t.at("Canvas/Label").get_component<Text>()); },
+         Expect::Whole, {}, {}},
+        {"a card made from another", [](RedrawDecision& t) {
+             t.rt.engine().instantiate(t.at("Canvas/Card"), &t.at("Canvas")).set_name("Copy");
+         },
+         Expect::Whole, {}, {}},
+        {"a card put under the others", [](RedrawDecision& t) { t.at("Canvas/Copy").set_sibling_index(1); }, Expect::Whole, {}, {}},
+        {"an object destroyed", [](RedrawDecision& t) { t.rt.engine().destroy(t.at("Canvas/Copy")); }, Expect::Whole, {}, {}},
         {"an object switched off", [](RedrawDecision& t) { t.at("Canvas/Row").set_active(false); }, Expect::Whole, {}, {}},
         {"a 3D transform without a camera on", [](RedrawDecision& t) { t.at("Box").set_position({1, 0, 0}); }, Expect::Nothing, {}, {}},
         {"the camera switched on", [](RedrawDecision& t) { t.at("Camera").get_component<Camera>()->set_enabled(true); },

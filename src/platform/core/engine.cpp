@@ -21,6 +21,7 @@ thread_local CloneNotes* g_clone_notes = nullptr;
 
 namespace detail {
 thread_local bool cloning = false;
+void free_link(EngineLink* link) { delete link; }
 
 Object* lookup_object(const Engine& engine, SlotId id) { return engine.object_at(id); }
 Component* lookup_component(const Engine& engine, SlotId id) { return engine.component_at(id); }

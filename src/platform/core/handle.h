@@ -30,8 +30,11 @@ struct EngineLink {
 inline void hold(EngineLink* link) {
     if (link) ++link->holders;
 }
+// Out of line, so that the compiler does not follow two releases of one link into a
+// delete it cannot see is the last.
+void free_link(EngineLink* link);
 inline void release(EngineLink* link) {
-    if (link && --link->holders == 0) delete link;
+    if (link && --link->holders == 0) free_link(link);
 }
 
 Object* lookup_object(const Engine& engine, SlotId id);

@@ -428,29 +428,48 @@ void Scene3DRenderer::draw(Engine& engine, const RenderTarget& screen) {
 
 void Scene3DRenderer::note_smoothing(const std::vector<Drawn*>& solid, const Mat4& view_proj, int width, int height) {
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
-    auto region = [&](const Vec3& centre, float radius) {
+    // A screen rectangle, in -1 to 1, grown to hold spheres; none once one is behind the eye.
+    struct Bounds {
+        Vec2 lo{1e9f}, hi{-1e9f};
+        bool behind = false;
+    };
+    auto reach = [&](Bounds& b, const Vec3& centre, float radius) {
         const Vec4 clip = view_proj * Vec4(centre, 1);
-        if (clip.w <= radius) return;  // at or behind the camera
+        if (clip.w <= radius) {
+            b.behind = true;
+            return;
+        }
         const Vec2 c(clip.x / clip.w, clip.y / clip.w);
         // The sphere's reach on the screen, a little generous.
-        const Vec2 r = Vec2(view_proj[0][0], view_proj[1][1]) * (1.15f * radius / clip.w);
-        const Vec4 box{std::floor((c.x - std::abs(r.x) + 1) * 0.5f * w) - 2, std::floor((c.y - std::abs(r.y) + 1) * 0.5f * h) - 2,
-                       std::ceil((c.x + std::abs(r.x) + 1) * 0.5f * w) + 2, std::ceil((c.y + std::abs(r.y) + 1) * 0.5f * h) + 2};
+        const Vec2 r = glm::abs(Vec2(view_proj[0][0], view_proj[1][1])) * (1.15f * radius / clip.w);
+        b.lo = glm::min(b.lo, c - r);
+        b.hi = glm::max(b.hi, c + r);
+    };
+    auto note = [&](const Bounds& b) {
+        if (b.behind) return;
+        const Vec4 box{std::floor((b.lo.x + 1) * 0.5f * w) - 2, std::floor((b.lo.y + 1) * 0.5f * h) - 2,
+                       std::ceil((b.hi.x + 1) * 0.5f * w) + 2, std::ceil((b.hi.y + 1) * 0.5f * h) + 2};
         const Vec4 clamped{std::max(box.x, 0.0f), std::max(box.y, 0.0f), std::min(box.z, w), std::min(box.w, h)};
         if (clamped.z > clamped.x && clamped.w > clamped.y) smooth_regions_.push_back(clamped);
     };
-    const void* last_rig = nullptr;
+    std::vector<const Object*> rigs;
     for (const Drawn* d : solid) {
+        Bounds b;
         if (d->skinned && !d->skinned->bones().empty()) {
-            // A player: round his root bone, once for all his parts.
+            // A player: round his bones, once for all his parts; the flesh, the head and
+            // the boots reach a little past the bones they hang from.
             const Object* root = d->skinned->bones().front().get();
-            if (!root || root == last_rig) continue;
-            last_rig = root;
-            const Mat4& m = world_of(*root);
-            region(Vec3(m[3]) + Vec3(0, 0.25f, 0), 1.25f * std::max(max_scale(m), 1e-3f));
+            if (!root || std::find(rigs.begin(), rigs.end(), root) != rigs.end()) continue;
+            rigs.push_back(root);
+            const float flesh = 0.3f * std::max(max_scale(world_of(*root)), 1e-3f);
+            for (const auto& bone : d->skinned->bones())
+                if (bone) reach(b, Vec3(world_of(*bone)[3]), flesh);
         } else if (d->renderer->material().shading == Shading::Pixel && d->radius < 0.6f) {
-            region(d->centre, d->radius);
+            reach(b, d->centre, d->radius);
+        } else {
+            continue;
         }
+        note(b);
     }
     // Overlapping regions become one, so that no pixel is smoothed twice.
     for (bool merged = true; merged;) {
