@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "platform/app/cmdline.h"
+#include "platform/core/numbers.h"
 #include "sim/career.h"
 #include "sim/progress_bar.h"
 
@@ -22,11 +22,6 @@ struct Arguments {
     bool json = false;
     bool help = false;
 };
-
-bool whole_number(std::string_view text, int lowest, int highest, int& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty() && out >= lowest && out <= highest;
-}
 
 std::string habit_names() {
     std::string names;
@@ -54,23 +49,21 @@ std::string parse(std::span<const std::string_view> args, int cores, Arguments& 
         } else if (flag == "--minutes") {
             int minutes = 0;
             const auto v = value();
-            if (!v || !whole_number(*v, 1, 6000, minutes)) return "--minutes needs minutes of play from 1 to 6000";
+            if (!v || !tl::parse_whole(*v, 1, 6000, minutes)) return "--minutes needs minutes of play from 1 to 6000";
             a.options.minutes = static_cast<float>(minutes);
         } else if (flag == "--careers") {
             const auto v = value();
-            if (!v || !whole_number(*v, 1, kMostCareers, a.options.careers))
+            if (!v || !tl::parse_whole(*v, 1, kMostCareers, a.options.careers))
                 return "--careers needs a number of careers from 1 to " + std::to_string(kMostCareers);
         } else if (flag == "--jobs") {
             const auto v = value();
-            if (!v || !whole_number(*v, 1, kMostCareerWorkers, a.options.workers))
+            if (!v || !tl::parse_whole(*v, 1, kMostCareerWorkers, a.options.workers))
                 return "--jobs needs a number of workers from 1 to " + std::to_string(kMostCareerWorkers);
         } else if (flag == "--seed") {
             const auto v = value();
             uint64_t seed = 0;
             if (!v) return "--seed needs a number";
-            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
-            if (ec != std::errc() || end != v->data() + v->size() || v->empty())
-                return "--seed: '" + std::string(*v) + "' is not a whole number";
+            if (!tl::parse_whole(*v, seed)) return "--seed: '" + std::string(*v) + "' is not a whole number";
             a.options.seed = seed;
         } else if (flag == "--policy") {
             const auto v = value();

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -12,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/app/cmdline.h"
+#include "platform/core/numbers.h"
 #include "sim/career_command.h"
 #include "sim/progress_bar.h"
 #include "sim/simulation.h"
@@ -28,11 +28,6 @@ struct Arguments {
     bool json = false;
     bool help = false;
 };
-
-bool parse_count(std::string_view text, int lowest, int highest, int& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty() && out >= lowest && out <= highest;
-}
 
 int cores() {
     cpu_set_t set;
@@ -73,26 +68,24 @@ std::string parse(std::span<const std::string_view> args, Arguments& a) {
             (flag == "--json" ? a.json : a.help) = true;
         } else if (flag == "--matches") {
             const auto v = value();
-            if (!v || !parse_count(*v, 1, kMostMatches, a.options.matchesPerBand))
+            if (!v || !tl::parse_whole(*v, 1, kMostMatches, a.options.matchesPerBand))
                 return "--matches needs a number of matches from 1 to " + std::to_string(kMostMatches);
         } else if (flag == "--jobs") {
             const auto v = value();
-            if (!v || !parse_count(*v, 1, kMostWorkers, a.options.workers))
+            if (!v || !tl::parse_whole(*v, 1, kMostWorkers, a.options.workers))
                 return "--jobs needs a number of worker threads from 1 to " + std::to_string(kMostWorkers);
         } else if (flag == "--seed") {
             const auto v = value();
             uint64_t seed = 0;
             if (!v) return "--seed needs a number";
-            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
-            if (ec != std::errc() || end != v->data() + v->size() || v->empty())
-                return "--seed: '" + std::string(*v) + "' is not a whole number";
+            if (!tl::parse_whole(*v, seed)) return "--seed: '" + std::string(*v) + "' is not a whole number";
             a.options.seed = seed;
         } else if (flag == "--powers") {
             const auto v = value();
             const size_t slash = v ? v->find('/') : std::string_view::npos;
             int team = 0, opponent = 0;
-            if (slash == std::string_view::npos || !parse_count(v->substr(0, slash), 1, kMostPower, team) ||
-                !parse_count(v->substr(slash + 1), 1, kMostPower, opponent))
+            if (slash == std::string_view::npos || !tl::parse_whole(v->substr(0, slash), 1, kMostPower, team) ||
+                !tl::parse_whole(v->substr(slash + 1), 1, kMostPower, opponent))
                 return "--powers needs a team power and an opponent power like 11/6";
             a.options.powers = std::pair(team, opponent);
         } else if (flag == "--policy") {

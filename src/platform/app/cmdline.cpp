@@ -1,6 +1,6 @@
 #include "platform/app/cmdline.h"
+#include "platform/core/numbers.h"
 
-#include <charconv>
 
 namespace tl {
 
@@ -8,17 +8,12 @@ namespace {
 
 constexpr int kMaxScreenSide = 16384;
 
-bool parse_u64(std::string_view text, uint64_t& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
-
 // "WxH" with both sides whole, positive and not absurd.
 bool parse_size(std::string_view text, int& w, int& h) {
     const size_t x = text.find('x');
     if (x == std::string_view::npos) return false;
     uint64_t a = 0, b = 0;
-    if (!parse_u64(text.substr(0, x), a) || !parse_u64(text.substr(x + 1), b)) return false;
+    if (!parse_whole(text.substr(0, x), a) || !parse_whole(text.substr(x + 1), b)) return false;
     if (a == 0 || b == 0 || a > kMaxScreenSide || b > kMaxScreenSide) return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
@@ -75,12 +70,12 @@ CommandLineResult parse_command_line(std::span<const std::string_view> args) {
             const auto v = value();
             if (!v) return fail("--seed needs a number");
             uint64_t seed = 0;
-            if (!parse_u64(*v, seed)) return fail("--seed: '" + std::string(*v) + "' is not a whole number");
+            if (!parse_whole(*v, seed)) return fail("--seed: '" + std::string(*v) + "' is not a whole number");
             o.seed = seed;
         } else if (flag == "--scene") {
             const auto v = value();
             uint64_t index = 0;
-            if (!v || !parse_u64(*v, index) || index > 99)
+            if (!v || !parse_whole(*v, index) || index > 99)
                 return fail("--scene needs a build index from 0 to 99");
             o.scene = static_cast<int>(index);
         } else if (flag == "--size" || flag == "--window") {
